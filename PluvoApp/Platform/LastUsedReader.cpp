@@ -1,0 +1,30 @@
+#include "Platform/LastUsedReader.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <sys/xattr.h>
+
+namespace LastUsedReader {
+
+namespace Config {
+// macOS writes this attribute when an app is opened; Linux keeps foreign attributes in the
+// user namespace, which is where copies of Mac trees carry it here.
+constexpr const char *attribute = "user.com.apple.lastuseddate#PS";
+constexpr qsizetype size = 16;
+} // namespace Config
+
+std::optional<QDateTime> lastUsed(const QString &path)
+{
+    unsigned char value[Config::size + 1];
+    const ssize_t length = ::getxattr(QFile::encodeName(path).constData(), Config::attribute, value, sizeof value);
+    if (length != Config::size)
+        return std::nullopt;
+    const qint64 seconds = qFromLittleEndian<qint64>(value);
+    const qint64 nanoseconds = qFromLittleEndian<qint64>(value + 8);
+    if (nanoseconds < 0 || nanoseconds >= 1'000'000'000)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + nanoseconds / 1'000'000, Qt::UTC);
+}
+
+} // namespace LastUsedReader

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QStringList>
+
+/// The identifiers a name found in a Library folder may stand for: the name itself, then up to
+/// three shorter forms with a leading "group"/"groups" segment or a ten-character team prefix
+/// removed. A remainder of a single label is never produced.
+QStringList candidateIdentities(const QString &name);

@@ -1,0 +1,218 @@
+#include "Model/AppListModel.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+struct Preparation {
+    LeftoverScan scan;
+    QMap<QString, qint64> sizes;
+};
+
+// Runs on copies only, so it never touches the model: the scan goes to the thread pool, the
+// sizes are measured one after another through the sizer.
+QCoro::Task<Preparation> measure(AppListModel::LeftoverScanning finder, AppIdentity app, QList<AppIdentity> others,
+                                 AppListModel::Sizer sizer)
+{
+    Preparation result;
+    result.scan = co_await QtConcurrent::run([finder, app, others] { return finder(app, others); });
+    QStringList paths{app.url};
+    for (const Leftover &item : result.scan.items)
+        paths.append(item.url);
+    for (const QString &path : paths)
+        result.sizes.insert(path, co_await sizer(path));
+    co_return result;
+}
+
+// Holds the model weakly: a model that is gone turns every remaining step into nothing.
+QCoro::Task<> walkPreparation(QPointer<AppListModel> model, QStringList ids, std::stop_token stop)
+{
+    for (const QString &id : ids) {
+        if (stop.stop_requested())
+            co_return;
+        if (model)
+            co_await model->prepare(id);
+    }
+}
+
+} // namespace
+
+AppListModel::AppListModel(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+}
+
+AppListModel::~AppListModel()
+{
+    cancelBackgroundPrepare();
+}
+
+void AppListModel::setQuery(const QString &query)
+{
+    m_query = query;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> AppListModel::load()
+{
+    QPointer<AppListModel> self(this);
+    setPhase(Phase::loading());
+    cancelBackgroundPrepare();
+    ++m_scanGeneration;
+
+    const QList<AppIdentity> apps = co_await m_services.catalog();
+    if (!self)
+        co_return;
+    const QList<AppIdentity> owners = co_await m_services.owners();
+    if (!self)
+        co_return;
+    m_ownerApps = owners;
+    const QSet<QString> running = co_await m_services.running();
+    if (!self)
+        co_return;
+    const QSet<QString> active = co_await m_services.backgroundActive(apps);
+    if (!self)
+        co_return;
+
+    QList<AppRow> rows;
+    rows.reserve(apps.size());
+    for (const AppIdentity &app : apps) {
+        AppRow row{.app = app};
+        row.isRunning = running.contains(app.bundleID);
+        row.isActiveInBackground = active.contains(app.id());
+        row.lastUsed = m_services.lastUsed(app.url);
+        rows.append(std::move(row));
+    }
+    m_rows = std::move(rows);
+    m_selected.clear();
+    m_pickOrder.clear();
+    m_focused.reset();
+    setPhase(Phase::ready());
+}
+
+QStringList AppListModel::prepareOrder() const
+{
+    QStringList order;
+    QSet<QString> seen;
+    const auto add = [&](const AppRow &row) {
+        if (!seen.contains(row.id())) {
+            seen.insert(row.id());
+            order.append(row.id());
+        }
+    };
+    for (const AppRow &row : m_rows) {
+        if (m_selected.contains(row.id()))
+            add(row);
+    }
+    for (const AppRow &row : unusedRows())
+        add(row);
+    for (const AppRow &row : m_rows)
+        add(row);
+    return order;
+}
+
+void AppListModel::startBackgroundPrepare()
+{
+    cancelBackgroundPrepare();
+    m_backgroundWork.emplace();
+    walkPreparation(QPointer<AppListModel>(this), prepareOrder(), m_backgroundWork->get_token());
+}
+
+QCoro::Task<> AppListModel::prepare(QString id)
+{
+    const AppRow *row = findRow(id);
+    if (!row || row->scan)
+        co_return;
+    QPointer<AppListModel> self(this);
+    const quint64 generation = m_scanGeneration;
+
+    const Preparation result = co_await measure(m_services.finder, row->app, othersFor(id), m_services.sizer);
+    if (!self || m_scanGeneration != generation)
+        co_return;
+    AppRow *current = findRow(id);
+    if (!current || current->scan)
+        co_return;
+    current->scan = result.scan;
+    current->bytes = result.sizes;
+    Q_EMIT changed();
+}
+
+void AppListModel::replaceFinder(LeftoverScanning finder)
+{
+    m_services.finder = std::move(finder);
+    invalidateScans();
+}
+
+QCoro::Task<> AppListModel::refreshRunning()
+{
+    QPointer<AppListModel> self(this);
+    const QSet<QString> running = co_await m_services.running();
+    if (!self)
+        co_return;
+    for (AppRow &row : m_rows)
+        row.isRunning = running.contains(row.app.bundleID);
+    Q_EMIT changed();
+}
+
+AppRow *AppListModel::findRow(const QString &id)
+{
+    for (AppRow &row : m_rows) {
+        if (row.id() == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+const AppRow *AppListModel::findRow(const QString &id) const
+{
+    return const_cast<AppListModel *>(this)->findRow(id);
+}
+
+QList<AppIdentity> AppListModel::othersFor(const QString &id) const
+{
+    // A later entry replaces an earlier one with the same path, so a row's identity wins over an
+    // owner's; the order of the result does not matter to the finder beyond naming shared items.
+    QList<AppIdentity> others;
+    QHash<QString, qsizetype> position;
+    const auto add = [&](const AppIdentity &app) {
+        if (app.id() == id)
+            return;
+        if (auto it = position.constFind(app.id()); it != position.cend()) {
+            others[*it] = app;
+        } else {
+            position.insert(app.id(), others.size());
+            others.append(app);
+        }
+    };
+    for (const AppIdentity &owner : m_ownerApps)
+        add(owner);
+    for (const AppRow &row : m_rows)
+        add(row.app);
+    return others;
+}
+
+void AppListModel::setPhase(Phase phase)
+{
+    m_phase = std::move(phase);
+    Q_EMIT changed();
+}
+
+void AppListModel::cancelBackgroundPrepare()
+{
+    if (m_backgroundWork)
+        m_backgroundWork->request_stop();
+}
+
+void AppListModel::invalidateScans()
+{
+    cancelBackgroundPrepare();
+    ++m_scanGeneration;
+    for (AppRow &row : m_rows) {
+        row.scan.reset();
+        row.bytes.clear();
+    }
+    Q_EMIT changed();
+}

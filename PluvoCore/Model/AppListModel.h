@@ -1,0 +1,142 @@
+#pragma once
+
+#include "Records/AppListPhase.h"
+#include "Records/AppRow.h"
+#include "Records/DropResult.h"
+#include "Records/ListFilter.h"
+#include "Records/RemovalPlan.h"
+#include "Records/SafetyRejection.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <stop_token>
+
+/// The one observable model of the window: the applications with all that is known about each,
+/// the user's picks and focus, the filter and the phase. It reaches the system only through the
+/// services handed to it, and lives on the GUI thread; `changed()` tells views to redraw.
+class AppListModel final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppListModel)
+
+public:
+    using Phase = AppListPhase;
+
+    using AppsQuery = std::function<QCoro::Task<QList<AppIdentity>>()>;
+    /// The leftover search (`LeftoverFinder::scan`): synchronous, run off the GUI thread.
+    using LeftoverScanning = std::function<LeftoverScan(const AppIdentity &app, const QList<AppIdentity> &others)>;
+    using Sizer = std::function<QCoro::Task<qint64>(QString path)>;
+    /// Executes a removal (`Remover::run`).
+    using RemovalRunning = std::function<QCoro::Task<RemovalReport>(QList<RemovalRequest> requests)>;
+    using RunningQuery = std::function<QCoro::Task<QSet<QString>>()>;
+    using Identify = std::function<std::optional<AppIdentity>(const QString &path)>;
+    /// The application rules of the safety guard (`SafetyGuard::checkApp`): empty when accepted.
+    using AppCheck = std::function<std::optional<SafetyRejection>(const QString &path)>;
+    using LastUsed = std::function<std::optional<QDateTime>(const QString &path)>;
+    using Clock = std::function<QDateTime()>;
+    using BackgroundQuery = std::function<QCoro::Task<QSet<QString>>(QList<AppIdentity> apps)>;
+
+    /// Everything the model needs from outside. All functions must be safe to call from any thread;
+    /// asynchronous ones must not rely on captures after their first suspension.
+    struct Services {
+        AppsQuery catalog;
+        AppsQuery owners;
+        LeftoverScanning finder;
+        Sizer sizer;
+        RemovalRunning remover;
+        RunningQuery running;
+        Identify identify;
+        AppCheck safety;
+        LastUsed lastUsed;
+        Clock now = &QDateTime::currentDateTimeUtc;
+        BackgroundQuery backgroundActive;
+    };
+
+    struct Counts {
+        qint64 unused = 0;
+        qint64 all = 0;
+        friend bool operator==(const Counts &, const Counts &) = default;
+    };
+    struct Summary {
+        qint64 apps = 0;
+        qint64 bytes = 0;
+        friend bool operator==(const Summary &, const Summary &) = default;
+    };
+
+    explicit AppListModel(Services services, QObject *parent = nullptr);
+    ~AppListModel() override;
+
+    const QList<AppRow> &rows() const { return m_rows; }
+    const QString &query() const { return m_query; }
+    const QSet<QString> &selected() const { return m_selected; }
+    const QStringList &pickOrder() const { return m_pickOrder; }
+    const std::optional<QString> &focused() const { return m_focused; }
+    const Phase &phase() const { return m_phase; }
+    ListFilter filter() const { return m_filter; }
+
+    void setQuery(const QString &query);
+
+    // Loading and preparation.
+    QCoro::Task<> load();
+    void startBackgroundPrepare();
+    QCoro::Task<> prepare(QString id);
+    QStringList prepareOrder() const;
+    void replaceFinder(LeftoverScanning finder);
+    QCoro::Task<> refreshRunning();
+
+    // Derived state for the views.
+    QList<AppRow> visibleRows() const;
+    bool isUnused(const AppRow &row) const;
+    std::optional<qint64> monthsSinceUse(const AppRow &row) const;
+    Counts counts() const;
+    Summary unusedSummary() const;
+    bool isSizingUnused() const;
+    Summary selectedSummary() const;
+    bool isScanningSelection() const;
+    bool canRemove() const;
+    std::optional<AppRow> focusedRow() const;
+    QList<AppRow> detailRows() const;
+
+    // Picking, focus, filter and ticks.
+    void toggle(const QString &id);
+    void setFilter(ListFilter filter);
+    void selectAllUnused();
+    void focus(const QString &id);
+    void setChecked(const QString &path, const QString &rowId, bool checked);
+
+    // Drops and removal.
+    QCoro::Task<DropResult> drop(QList<QString> paths);
+    std::optional<RemovalPlan> makeRemovalPlan() const;
+    QCoro::Task<> remove(RemovalPlan plan);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    AppRow *findRow(const QString &id);
+    const AppRow *findRow(const QString &id) const;
+    QList<AppRow> unusedRows() const;
+    QList<AppRow> selectedRows() const;
+    QList<AppIdentity> othersFor(const QString &id) const;
+    void select(const QString &id);
+    void setPhase(Phase phase);
+    void cancelBackgroundPrepare();
+    void invalidateScans();
+    static QString message(SafetyRejection rejection);
+
+    Services m_services;
+
+    QList<AppRow> m_rows;
+    QString m_query;
+    QSet<QString> m_selected;
+    QStringList m_pickOrder;
+    std::optional<QString> m_focused;
+    Phase m_phase;
+    ListFilter m_filter = ListFilter::all;
+
+    std::optional<std::stop_source> m_backgroundWork;
+    QList<AppIdentity> m_ownerApps;
+    quint64 m_scanGeneration = 0;
+};

@@ -1,0 +1,128 @@
+// Drops, the removal plan and the removal itself.
+#include "Language/Lang.h"
+#include "Model/AppListModel.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+QCoro::Task<DropResult> AppListModel::drop(QList<QString> paths)
+{
+    if (m_phase.kind != Phase::Case::ready)
+        co_return DropResult::added(0);
+
+    int added = 0;
+    std::optional<QString> message;
+    bool inserted = false;
+    for (const QString &path : paths) {
+        if (QFileInfo(path).suffix() != u"app")
+            continue;
+        if (const std::optional<SafetyRejection> rejection = m_services.safety(path)) {
+            message = AppListModel::message(*rejection);
+            continue;
+        }
+        const std::optional<AppIdentity> app = m_services.identify(path);
+        if (!app) {
+            message = L(u"앱 정보를 읽지 못했습니다"_s, u"Couldn't read this app's information"_s);
+            continue;
+        }
+        if (!findRow(app->id())) {
+            AppRow row{.app = *app};
+            row.lastUsed = m_services.lastUsed(app->url);
+            m_rows.append(std::move(row));
+            inserted = true;
+        }
+        select(app->id());
+        m_focused = app->id();
+        ++added;
+    }
+
+    if (m_filter == ListFilter::unused) {
+        const QList<AppRow> picked = selectedRows();
+        if (std::any_of(picked.cbegin(), picked.cend(), [this](const AppRow &row) { return !isUnused(row); }))
+            m_filter = ListFilter::all;
+    }
+    if (inserted)
+        invalidateScans();
+    Q_EMIT changed();
+
+    QPointer<AppListModel> self(this);
+    for (const AppRow &row : selectedRows()) {
+        co_await prepare(row.id());
+        if (!self)
+            break;
+    }
+
+    if (added > 0)
+        co_return DropResult::added(added);
+    if (message)
+        co_return DropResult::rejected(*message);
+    co_return DropResult::added(0);
+}
+
+std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
+{
+    if (!canRemove())
+        return std::nullopt;
+    RemovalPlan plan;
+    for (const AppRow &row : selectedRows()) {
+        QStringList candidates{row.app.url};
+        if (row.scan) {
+            for (const Leftover &item : row.scan->items)
+                candidates.append(item.url);
+        }
+        const QSet<QString> checked = row.checkedPaths();
+        QStringList taken;
+        for (const QString &path : candidates) {
+            if (checked.contains(path))
+                taken.append(path);
+        }
+        if (taken.isEmpty())
+            continue;
+        for (const QString &path : taken) {
+            const qint64 size = row.bytes.value(path, 0);
+            plan.sizes.insert(path, size);
+            plan.bytes += size;
+        }
+        plan.pathCount += taken.size();
+        plan.appNames.append(row.app.name);
+        plan.requests.append(RemovalRequest{.app = row.app, .paths = taken});
+    }
+    if (plan.requests.isEmpty())
+        return std::nullopt;
+    return plan;
+}
+
+QCoro::Task<> AppListModel::remove(RemovalPlan plan)
+{
+    if (m_phase.kind != Phase::Case::ready)
+        co_return;
+    QPointer<AppListModel> self(this);
+    setPhase(Phase::removing());
+    cancelBackgroundPrepare();
+
+    const RemovalReport report = co_await m_services.remover(plan.requests);
+    if (!self)
+        co_return;
+    qint64 moved = 0;
+    for (const QString &path : report.trashed)
+        moved += plan.sizes.value(path, 0);
+    setPhase(Phase::done(report, moved));
+}
+
+QString AppListModel::message(SafetyRejection rejection)
+{
+    switch (rejection) {
+    case SafetyRejection::systemApp:
+        return L(u"macOS에 포함된 앱은 지울 수 없습니다"_s, u"Apps that are part of macOS can't be removed"_s);
+    case SafetyRejection::diskImage:
+        return L(u"디스크 이미지 안의 앱은 지울 수 없습니다"_s, u"Apps inside a disk image can't be removed"_s);
+    case SafetyRejection::outsideAllowedRoots:
+    case SafetyRejection::isLocationItself:
+    case SafetyRejection::symlinkEscapes:
+    case SafetyRejection::protectedPath:
+        break;
+    }
+    return L(u"이 항목은 지울 수 없습니다"_s, u"This item can't be removed"_s);
+}

@@ -1,0 +1,204 @@
+// Filter, search, picks, focus and ticks of the list model.
+#include "Model/AppListModel.h"
+#include "Model/NameSearch.h"
+#include "Model/UnusedPolicy.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+QList<AppRow> AppListModel::visibleRows() const
+{
+    const QString query = NameSearch::trimmed(m_query);
+    if (!query.isEmpty()) {
+        const QString folded = NameSearch::folded(query);
+        QList<AppRow> found;
+        for (const AppRow &row : m_rows) {
+            if (NameSearch::matches(row.app.name, folded))
+                found.append(row);
+        }
+        return found;
+    }
+    return m_filter == ListFilter::unused ? unusedRows() : m_rows;
+}
+
+bool AppListModel::isUnused(const AppRow &row) const
+{
+    return UnusedPolicy::isUnused(row.lastUsed, row.isRunning || row.isActiveInBackground, m_services.now());
+}
+
+std::optional<qint64> AppListModel::monthsSinceUse(const AppRow &row) const
+{
+    if (!row.lastUsed)
+        return std::nullopt;
+    return UnusedPolicy::monthsSince(*row.lastUsed, m_services.now());
+}
+
+QList<AppRow> AppListModel::unusedRows() const
+{
+    QList<AppRow> unused;
+    for (const AppRow &row : m_rows) {
+        if (isUnused(row))
+            unused.append(row);
+    }
+    std::stable_sort(unused.begin(), unused.end(), [](const AppRow &a, const AppRow &b) {
+        if (!a.lastUsed || !b.lastUsed)
+            return !a.lastUsed && b.lastUsed;
+        return *a.lastUsed < *b.lastUsed;
+    });
+    return unused;
+}
+
+QList<AppRow> AppListModel::selectedRows() const
+{
+    QList<AppRow> picked;
+    for (const AppRow &row : m_rows) {
+        if (m_selected.contains(row.id()))
+            picked.append(row);
+    }
+    return picked;
+}
+
+AppListModel::Counts AppListModel::counts() const
+{
+    return {.unused = unusedRows().size(), .all = m_rows.size()};
+}
+
+AppListModel::Summary AppListModel::unusedSummary() const
+{
+    Summary summary;
+    for (const AppRow &row : unusedRows()) {
+        ++summary.apps;
+        summary.bytes += row.totalBytes();
+    }
+    return summary;
+}
+
+bool AppListModel::isSizingUnused() const
+{
+    const QList<AppRow> unused = unusedRows();
+    return std::any_of(unused.cbegin(), unused.cend(), [](const AppRow &row) { return !row.scan; });
+}
+
+AppListModel::Summary AppListModel::selectedSummary() const
+{
+    Summary summary;
+    for (const AppRow &row : selectedRows()) {
+        ++summary.apps;
+        summary.bytes += row.totalCheckedBytes();
+    }
+    return summary;
+}
+
+bool AppListModel::isScanningSelection() const
+{
+    const QList<AppRow> picked = selectedRows();
+    return std::any_of(picked.cbegin(), picked.cend(), [](const AppRow &row) { return !row.scan; });
+}
+
+bool AppListModel::canRemove() const
+{
+    return m_phase.kind == Phase::Case::ready && !m_selected.isEmpty() && !isScanningSelection();
+}
+
+std::optional<AppRow> AppListModel::focusedRow() const
+{
+    if (!m_focused)
+        return std::nullopt;
+    if (const AppRow *row = findRow(*m_focused))
+        return *row;
+    return std::nullopt;
+}
+
+QList<AppRow> AppListModel::detailRows() const
+{
+    QStringList ids = m_pickOrder;
+    if (m_focused && !m_selected.contains(*m_focused))
+        ids.append(*m_focused);
+    QList<AppRow> shown;
+    for (const QString &id : ids) {
+        if (const AppRow *row = findRow(id))
+            shown.append(*row);
+    }
+    return shown;
+}
+
+void AppListModel::select(const QString &id)
+{
+    if (m_selected.contains(id))
+        return;
+    m_selected.insert(id);
+    m_pickOrder.append(id);
+}
+
+void AppListModel::toggle(const QString &id)
+{
+    if (m_phase.kind != Phase::Case::ready || !findRow(id))
+        return;
+    if (m_selected.contains(id)) {
+        m_selected.remove(id);
+        m_pickOrder.removeAll(id);
+        if (m_focused == id)
+            m_focused.reset();
+        Q_EMIT changed();
+        return;
+    }
+    select(id);
+    m_focused = id;
+    Q_EMIT changed();
+    prepare(id);
+}
+
+void AppListModel::setFilter(ListFilter filter)
+{
+    m_filter = filter;
+    Q_EMIT changed();
+}
+
+namespace {
+QCoro::Task<> prepareEach(QPointer<AppListModel> model, QStringList ids)
+{
+    for (const QString &id : ids) {
+        if (model)
+            co_await model->prepare(id);
+    }
+}
+} // namespace
+
+void AppListModel::selectAllUnused()
+{
+    if (m_phase.kind != Phase::Case::ready)
+        return;
+    QStringList ids;
+    for (const AppRow &row : unusedRows())
+        ids.append(row.id());
+    for (const QString &id : ids)
+        select(id);
+    if (!m_focused && !ids.isEmpty())
+        m_focused = ids.first();
+    Q_EMIT changed();
+    prepareEach(QPointer<AppListModel>(this), ids);
+}
+
+void AppListModel::focus(const QString &id)
+{
+    if (!findRow(id))
+        return;
+    m_focused = id;
+    Q_EMIT changed();
+    prepare(id);
+}
+
+void AppListModel::setChecked(const QString &path, const QString &rowId, bool checked)
+{
+    if (m_phase.kind != Phase::Case::ready)
+        return;
+    AppRow *row = findRow(rowId);
+    if (!row || !row->selectablePaths().contains(path))
+        return;
+    if (checked)
+        row->unchecked.remove(path);
+    else
+        row->unchecked.insert(path);
+    Q_EMIT changed();
+}

@@ -1,0 +1,34 @@
+#include "Records/AppRow.h"
+
+QSet<QString> AppRow::selectablePaths() const
+{
+    QSet<QString> paths{app.url};
+    if (scan) {
+        for (const Leftover &item : scan->items) {
+            if (item.isSelectable())
+                paths.insert(item.url);
+        }
+    }
+    return paths;
+}
+
+QSet<QString> AppRow::checkedPaths() const
+{
+    return selectablePaths().subtract(unchecked);
+}
+
+qint64 AppRow::totalBytes() const
+{
+    qint64 total = 0;
+    for (qint64 size : bytes)
+        total += size;
+    return total;
+}
+
+qint64 AppRow::totalCheckedBytes() const
+{
+    qint64 total = 0;
+    for (const QString &path : checkedPaths())
+        total += bytes.value(path, 0);
+    return total;
+}

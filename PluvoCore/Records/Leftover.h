@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Records/LeftoverKind.h"
+
+#include <QList>
+
+/// One item found outside an application's bundle that belongs to it.
+struct Leftover {
+    QString url;
+    LeftoverKind kind;
+
+    QString id() const { return url; }
+    bool isSelectable() const { return kind.isSelectable(); }
+
+    friend bool operator==(const Leftover &, const Leftover &) = default;
+};
+
+/// The result of one leftover search.
+struct LeftoverScan {
+    QList<Leftover> items; ///< in the order the finder produced them
+    bool skippedForPermission = false;
+
+    friend bool operator==(const LeftoverScan &, const LeftoverScan &) = default;
+};

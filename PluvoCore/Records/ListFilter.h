@@ -1,0 +1,4 @@
+#pragma once
+
+/// Which rows the list shows when no search text is entered.
+enum class ListFilter { unused, all };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Records/RemovalRequest.h"
+
+#include <QMap>
+
+/// The confirmed content of one removal, as the confirmation sheet shows it.
+struct RemovalPlan {
+    QList<RemovalRequest> requests;
+    QStringList appNames;
+    qint64 pathCount = 0;
+    qint64 bytes = 0;
+    QMap<QString, qint64> sizes; ///< size of every path of the plan, 0 where unknown
+
+    qint64 appCount() const { return requests.size(); }
+
+    friend bool operator==(const RemovalPlan &, const RemovalPlan &) = default;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Records/SafetyRejection.h"
+
+/// Why the remover did not attempt a path.
+struct SkipReason {
+    enum class Case { rejected, appRunning, pluvoed, appNotRemoved };
+
+    Case kind = Case::pluvoed;
+    SafetyRejection rejection = SafetyRejection::outsideAllowedRoots; ///< meaningful only for `rejected`
+
+    static SkipReason rejected(SafetyRejection why) { return {Case::rejected, why}; }
+    static SkipReason appRunning() { return {Case::appRunning, {}}; }
+    static SkipReason pluvoed() { return {Case::pluvoed, {}}; }
+    static SkipReason appNotRemoved() { return {Case::appNotRemoved, {}}; }
+
+    friend bool operator==(const SkipReason &, const SkipReason &) = default;
+};
