@@ -1,0 +1,15 @@
+#include "SampleMachO.h"
+
+namespace SampleMachO {
+
+QByteArray unsignedExecutable()
+{
+    return {};
+}
+
+QByteArray signedExecutable(const SampleSignature &)
+{
+    return {};
+}
+
+} // namespace SampleMachO
