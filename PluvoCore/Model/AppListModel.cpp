@@ -1,4 +1,5 @@
 #include "Model/AppListModel.h"
+#include "Model/LeftoverOwners.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -17,7 +18,8 @@ QCoro::Task<Preparation> measure(AppListModel::LeftoverScanning finder, AppIdent
                                  AppListModel::Sizer sizer)
 {
     Preparation result;
-    result.scan = co_await QtConcurrent::run([finder, app, others] { return finder(app, others); });
+    const auto search = [finder, app, others] { return finder(app, others); };
+    result.scan = co_await QtConcurrent::run(search);
     QStringList paths{app.url};
     for (const Leftover &item : result.scan.items)
         paths.append(item.url);
@@ -129,7 +131,9 @@ QCoro::Task<> AppListModel::prepare(QString id)
     QPointer<AppListModel> self(this);
     const quint64 generation = m_scanGeneration;
 
-    const Preparation result = co_await measure(m_services.finder, row->app, othersFor(id), m_services.sizer);
+    // Every argument is named: GCC 12 destroys temporaries made inside a co_await expression twice.
+    const QList<AppIdentity> others = othersFor(id);
+    const Preparation result = co_await measure(m_services.finder, row->app, others, m_services.sizer);
     if (!self || m_scanGeneration != generation)
         co_return;
     AppRow *current = findRow(id);
@@ -173,25 +177,11 @@ const AppRow *AppListModel::findRow(const QString &id) const
 
 QList<AppIdentity> AppListModel::othersFor(const QString &id) const
 {
-    // A later entry replaces an earlier one with the same path, so a row's identity wins over an
-    // owner's; the order of the result does not matter to the finder beyond naming shared items.
-    QList<AppIdentity> others;
-    QHash<QString, qsizetype> position;
-    const auto add = [&](const AppIdentity &app) {
-        if (app.id() == id)
-            return;
-        if (auto it = position.constFind(app.id()); it != position.cend()) {
-            others[*it] = app;
-        } else {
-            position.insert(app.id(), others.size());
-            others.append(app);
-        }
-    };
-    for (const AppIdentity &owner : m_ownerApps)
-        add(owner);
+    QList<AppIdentity> listed;
+    listed.reserve(m_rows.size());
     for (const AppRow &row : m_rows)
-        add(row.app);
-    return others;
+        listed.append(row.app);
+    return otherApps(m_ownerApps, listed, id);
 }
 
 void AppListModel::setPhase(Phase phase)

@@ -48,8 +48,10 @@ QCoro::Task<DropResult> AppListModel::drop(QList<QString> paths)
     Q_EMIT changed();
 
     QPointer<AppListModel> self(this);
-    for (const AppRow &row : selectedRows()) {
-        co_await prepare(row.id());
+    const QList<AppRow> picked = selectedRows();
+    for (const AppRow &row : picked) {
+        const QString id = row.id();
+        co_await prepare(id);
         if (!self)
             break;
     }

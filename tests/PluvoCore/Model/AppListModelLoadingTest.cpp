@@ -1,0 +1,237 @@
+#include "ModelHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Phase = AppListModel::Phase;
+
+const AppIdentity alphaApp = ModelHarness::app(u"Alpha"_s);
+const AppIdentity betaApp = ModelHarness::app(u"Beta"_s);
+const AppIdentity gammaApp = ModelHarness::app(u"Gamma"_s);
+
+LeftoverScan scanOf(const QString &base)
+{
+    return {.items = {{base + u"/exact"_s, LeftoverKind::exact()}, {base + u"/shared"_s, LeftoverKind::shared(u"X"_s)}}};
+}
+
+} // namespace
+
+TEST(AppListModelLoading, AwaitsServicesInOrderAndPublishesRows)
+{
+    ModelHarness h;
+    h.catalogGate = std::make_shared<Gate>();
+    h.catalog = {alphaApp, betaApp};
+    h.running = {betaApp.bundleID};
+    h.backgroundActive = {alphaApp.url};
+    h.lastUsed = {{alphaApp.url, ModelHarness::daysAgo(3)}};
+
+    auto loading = h.model().load();
+    EXPECT_EQ(h.model().phase(), Phase::loading());
+    EXPECT_EQ(h.calls, QStringList{u"catalog"_s}) << "owners must wait for the catalog";
+    h.catalogGate->open();
+    await(std::move(loading));
+
+    EXPECT_EQ(h.calls, (QStringList{u"catalog"_s, u"catalog done"_s, u"owners"_s, u"running"_s, u"background"_s}));
+    EXPECT_EQ(h.model().phase(), Phase::ready());
+    ASSERT_EQ(h.model().rows().size(), 2);
+    const AppRow &a = h.model().rows()[0];
+    const AppRow &b = h.model().rows()[1];
+    EXPECT_EQ(a.app, alphaApp);
+    EXPECT_FALSE(a.isRunning);
+    EXPECT_TRUE(a.isActiveInBackground);
+    EXPECT_EQ(a.lastUsed, ModelHarness::daysAgo(3));
+    EXPECT_TRUE(b.isRunning);
+    EXPECT_FALSE(b.isActiveInBackground);
+    EXPECT_EQ(b.lastUsed, std::nullopt);
+}
+
+TEST(AppListModelLoading, ReloadClearsPicksAndFocusButKeepsQueryAndFilter)
+{
+    ModelHarness h;
+    h.loadApps({alphaApp, betaApp});
+    h.model().toggle(alphaApp.id());
+    h.model().focus(betaApp.id());
+    h.model().setQuery(u"al"_s);
+    h.model().setFilter(ListFilter::unused);
+
+    h.loadApps({});
+
+    EXPECT_TRUE(h.model().rows().isEmpty());
+    EXPECT_EQ(h.model().phase(), Phase::ready());
+    EXPECT_TRUE(h.model().selected().isEmpty());
+    EXPECT_TRUE(h.model().pickOrder().isEmpty());
+    EXPECT_EQ(h.model().focused(), std::nullopt);
+    EXPECT_EQ(h.model().query(), u"al"_s);
+    EXPECT_EQ(h.model().filter(), ListFilter::unused);
+}
+
+TEST(AppListModelLoading, PrepareOrderIsPickedThenUnusedOldestFirstThenAllOnce)
+{
+    ModelHarness h;
+    const AppIdentity delta = ModelHarness::app(u"Delta"_s);
+    h.lastUsed = {{betaApp.url, ModelHarness::daysAgo(200)},
+                  {gammaApp.url, ModelHarness::daysAgo(400)},
+                  {delta.url, ModelHarness::daysAgo(300)}};
+    h.loadApps({alphaApp, betaApp, gammaApp, delta});
+    h.model().toggle(delta.id());
+    h.model().toggle(alphaApp.id());
+
+    EXPECT_EQ(h.model().prepareOrder(), (QStringList{alphaApp.id(), delta.id(), gammaApp.id(), betaApp.id()}));
+}
+
+TEST(AppListModelLoading, PreparedRowHoldsScanAndOneSizePerPath)
+{
+    ModelHarness h;
+    h.owners = {gammaApp, ModelHarness::app(u"Elsewhere"_s)};
+    h.scans = {{alphaApp.url, scanOf(u"/L/alpha"_s)}};
+    h.sizes = {{alphaApp.url, 100}, {u"/L/alpha/exact"_s, 10}, {u"/L/alpha/shared"_s, 5}};
+    h.loadApps({alphaApp, betaApp});
+
+    h.prepare(alphaApp.id());
+
+    const AppRow &row = h.model().rows()[0];
+    EXPECT_EQ(row.scan, scanOf(u"/L/alpha"_s));
+    EXPECT_EQ(row.bytes, h.sizes) << "the bundle and every item, the unselectable one included";
+    ASSERT_EQ(h.othersSeen.size(), 1);
+    QStringList others;
+    for (const AppIdentity &app : h.othersSeen[0])
+        others.append(app.id());
+    others.sort();
+    EXPECT_EQ(others, (QStringList{u"/Applications/Beta.app"_s, u"/Applications/Elsewhere.app"_s,
+                                   u"/Applications/Gamma.app"_s}))
+        << "owners and rows, unique by path, without the app itself";
+
+    h.prepare(alphaApp.id());
+    h.prepare(u"/Applications/Nowhere.app"_s);
+    EXPECT_EQ(h.scanCount, 1) << "a row with a scan and an unknown id are left alone";
+}
+
+TEST(AppListModelLoading, ARowsOwnIdentityReplacesAnOwnerWithTheSamePath)
+{
+    ModelHarness h;
+    AppIdentity staleBeta = betaApp;
+    staleBeta.name = u"Old Beta"_s;
+    h.owners = {staleBeta};
+    h.loadApps({alphaApp, betaApp});
+
+    h.prepare(alphaApp.id());
+
+    ASSERT_EQ(h.othersSeen.size(), 1);
+    EXPECT_EQ(h.othersSeen[0], QList<AppIdentity>{betaApp});
+}
+
+TEST(AppListModelLoading, ResultOfAPreparationStartedBeforeAReloadIsDropped)
+{
+    ModelHarness h;
+    h.loadApps({alphaApp});
+    h.sizeGate = std::make_shared<Gate>();
+    auto preparing = h.model().prepare(alphaApp.id());
+    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 1; }));
+
+    h.loadApps({alphaApp});
+    h.sizeGate->open();
+    await(std::move(preparing));
+
+    EXPECT_EQ(h.model().rows()[0].scan, std::nullopt) << "the new list has a row with that id, yet the result is stale";
+}
+
+TEST(AppListModelLoading, ReplacingTheFinderInvalidatesScansAndDropsResultsInFlight)
+{
+    ModelHarness h;
+    h.scans = {{betaApp.url, scanOf(u"/L/beta"_s)}};
+    h.loadApps({alphaApp, betaApp});
+    h.prepare(betaApp.id());
+    h.model().toggle(betaApp.id());
+    h.model().setChecked(u"/L/beta/exact"_s, betaApp.id(), false);
+    h.sizeGate = std::make_shared<Gate>();
+    auto preparing = h.model().prepare(alphaApp.id());
+    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 1; }));
+
+    h.model().replaceFinder([](const AppIdentity &, const QList<AppIdentity> &) { return LeftoverScan{}; });
+    h.sizeGate->open();
+    await(std::move(preparing));
+
+    for (const AppRow &row : h.model().rows()) {
+        EXPECT_EQ(row.scan, std::nullopt);
+        EXPECT_TRUE(row.bytes.isEmpty());
+    }
+    EXPECT_EQ(h.model().rows()[1].unchecked, QSet<QString>{u"/L/beta/exact"_s});
+    EXPECT_EQ(h.model().selected(), QSet<QString>{betaApp.id()});
+    EXPECT_EQ(h.model().focused(), betaApp.id());
+}
+
+TEST(AppListModelLoading, CancellingBackgroundWorkFinishesTheCurrentRowAndStartsNoOther)
+{
+    ModelHarness h;
+    h.loadApps({alphaApp, betaApp});
+    h.sizeGate = std::make_shared<Gate>();
+    h.model().startBackgroundPrepare();
+    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 1; }));
+
+    h.model().startBackgroundPrepare(); // cancels the first walk, starts a second at alphaApp
+    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 2; }));
+    auto reload = h.model().load(); // cancels the second walk
+    h.sizeGate->open();
+    await(std::move(reload));
+    spinUntil([] { return false; }, 200);
+
+    EXPECT_EQ(h.scanCount, 2) << "both walks were stopped after their current row";
+    EXPECT_EQ(h.model().rows()[1].scan, std::nullopt);
+}
+
+TEST(AppListModelLoading, CancelledWalkStillStoresTheRowItWasPreparing)
+{
+    ModelHarness h;
+    h.loadApps({alphaApp, betaApp});
+    h.sizeGate = std::make_shared<Gate>();
+    h.model().startBackgroundPrepare();
+    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 1; }));
+
+    await(h.model().remove(RemovalPlan{})); // a removal cancels the walk without touching the generation
+    h.sizeGate->open();
+    ASSERT_TRUE(spinUntil([&] { return h.model().rows()[0].scan.has_value(); }));
+    spinUntil([] { return false; }, 200);
+
+    EXPECT_EQ(h.scanCount, 1);
+    EXPECT_EQ(h.model().rows()[1].scan, std::nullopt) << "the walk stopped before betaApp";
+}
+
+TEST(AppListModelLoading, TwoPreparationsOfOneRowStoreOneResult)
+{
+    ModelHarness h;
+    h.scans = {{alphaApp.url, scanOf(u"/L/alpha"_s)}};
+    h.loadApps({alphaApp});
+    h.sizeGate = std::make_shared<Gate>();
+    auto first = h.model().prepare(alphaApp.id());
+    auto second = h.model().prepare(alphaApp.id());
+    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 2; }));
+    int changes = 0;
+    QObject::connect(&h.model(), &AppListModel::changed, [&] { ++changes; });
+
+    h.sizeGate->open();
+    await(std::move(first));
+    await(std::move(second));
+
+    EXPECT_EQ(h.scanCount, 2);
+    EXPECT_EQ(changes, 1) << "the second result finds a scan present and is dropped";
+    EXPECT_EQ(h.model().rows()[0].scan, scanOf(u"/L/alpha"_s));
+}
+
+TEST(AppListModelLoading, RefreshRunningChangesOnlyTheRunningFlags)
+{
+    ModelHarness h;
+    h.lastUsed = {{alphaApp.url, ModelHarness::daysAgo(10)}};
+    h.backgroundActive = {betaApp.url};
+    h.loadApps({alphaApp, betaApp});
+    h.prepare(alphaApp.id());
+    QList<AppRow> before = h.model().rows();
+
+    h.running = {alphaApp.bundleID};
+    await(h.model().refreshRunning());
+
+    before[0].isRunning = true;
+    EXPECT_EQ(h.model().rows(), before);
+}

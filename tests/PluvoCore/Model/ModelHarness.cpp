@@ -1,0 +1,114 @@
+#include "ModelHarness.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThreadPool>
+
+using namespace Qt::StringLiterals;
+
+const QDateTime ModelHarness::now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+
+// The fakes copy members explicitly in `co_return`: GCC 12 moves from a member named there.
+namespace {
+QMutex othersMutex;
+
+QCoro::Task<> passGate(std::shared_ptr<Gate> gate)
+{
+    if (gate)
+        co_await gate->pass();
+}
+} // namespace
+
+ModelHarness::ModelHarness()
+{
+    AppListModel::Services services{
+        .catalog = [this]() -> QCoro::Task<QList<AppIdentity>> {
+            calls.append(u"catalog"_s);
+            co_await passGate(catalogGate);
+            calls.append(u"catalog done"_s);
+            co_return QList<AppIdentity>(catalog);
+        },
+        .owners = [this]() -> QCoro::Task<QList<AppIdentity>> {
+            calls.append(u"owners"_s);
+            co_return QList<AppIdentity>(owners);
+        },
+        .finder = [this](const AppIdentity &app, const QList<AppIdentity> &others) {
+            ++scanCount;
+            {
+                QMutexLocker lock(&othersMutex);
+                othersSeen.append(others);
+            }
+            return scans.value(app.url);
+        },
+        .sizer = [this](QString path) -> QCoro::Task<qint64> {
+            co_await passGate(sizeGate);
+            co_return sizes.value(path, 1);
+        },
+        .remover = [this](QList<RemovalRequest> requests) -> QCoro::Task<RemovalReport> {
+            removals.append(requests);
+            co_await passGate(removerGate);
+            RemovalReport report;
+            for (const RemovalRequest &request : requests) {
+                for (const QString &path : request.paths) {
+                    const TrashOutcome outcome = trashResult.value(path, TrashOutcome::trashed());
+                    if (outcome.kind == TrashOutcome::Case::trashed)
+                        report.trashed.append(path);
+                    else
+                        report.failed.insert(path, outcome.reason);
+                }
+            }
+            co_return report;
+        },
+        .running = [this]() -> QCoro::Task<QSet<QString>> {
+            calls.append(u"running"_s);
+            co_return QSet<QString>(running);
+        },
+        .identify = [this](const QString &path) -> std::optional<AppIdentity> {
+            if (identities.contains(path))
+                return identities.value(path);
+            return std::nullopt;
+        },
+        .safety = [this](const QString &path) { return rejections.value(path); },
+        .lastUsed = [this](const QString &path) -> std::optional<QDateTime> {
+            if (lastUsed.contains(path))
+                return lastUsed.value(path);
+            return std::nullopt;
+        },
+        .now = [] { return now; },
+        .backgroundActive = [this](QList<AppIdentity>) -> QCoro::Task<QSet<QString>> {
+            calls.append(u"background"_s);
+            co_return QSet<QString>(backgroundActive);
+        },
+    };
+    m_model = std::make_unique<AppListModel>(std::move(services));
+}
+
+ModelHarness::~ModelHarness()
+{
+    m_model.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
+AppIdentity ModelHarness::app(const QString &name, const QString &bundleID)
+{
+    return {.url = u"/Applications/"_s + name + u".app"_s,
+            .bundleID = bundleID.isEmpty() ? u"com.example."_s + name.toLower() : bundleID,
+            .name = name};
+}
+
+QDateTime ModelHarness::daysAgo(int days)
+{
+    return now.addDays(-days);
+}
+
+void ModelHarness::loadApps(const QList<AppIdentity> &apps)
+{
+    catalog = apps;
+    await(m_model->load());
+}
+
+void ModelHarness::prepare(const QString &id)
+{
+    await(m_model->prepare(id));
+}
