@@ -1,5 +1,7 @@
 #include "Discovery/IdentityKeys.h"
 
+#include <algorithm>
+
 namespace {
 
 namespace Config {

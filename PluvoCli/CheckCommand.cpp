@@ -1,0 +1,32 @@
+#include "CheckCommand.h"
+
+#include "CliJson.h"
+#include "Language/Lang.h"
+#include "Removal/SafetyGuard.h"
+
+#include <QDir>
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+CliExit runCheck(CliSession &session, const CliArguments &arguments)
+{
+    const SafetyGuard guard(session.paths().home, session.paths().root);
+    const bool asApp = arguments.has(u"app"_s);
+    bool allAllowed = true;
+    QJsonArray checks;
+    QList<QStringList> table;
+    for (const QString &operand : arguments.operands) {
+        const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(operand));
+        const std::optional<SafetyRejection> rejection = asApp ? guard.checkApp(path) : guard.checkLeftover(path);
+        allAllowed = allAllowed && !rejection;
+        const QString result = rejection ? rejectionName(*rejection) : u"ok"_s;
+        checks.append(QJsonObject{{u"path"_s, path}, {u"result"_s, result}});
+        table.append({rejection ? L(u"거절"_s, u"refused"_s) + u" ("_s + result + u')' : L(u"허용"_s, u"allowed"_s), path});
+    }
+    if (arguments.has(u"json"_s))
+        session.console().print(CliJson::text({{u"checks"_s, checks}}));
+    else
+        session.console().table(table);
+    return allAllowed ? CliExit::ok : CliExit::incomplete;
+}

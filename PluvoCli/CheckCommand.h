@@ -1,0 +1,6 @@
+#pragma once
+
+#include "CliSession.h"
+
+/// `check [--app] [--json] PATH...`: whether the safety rules let each path go to the Trash.
+CliExit runCheck(CliSession &session, const CliArguments &arguments);

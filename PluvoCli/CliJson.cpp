@@ -1,0 +1,76 @@
+#include "CliJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace CliJson {
+
+QJsonObject identity(const AppIdentity &app)
+{
+    return {
+        {u"path"_s, app.url},
+        {u"bundleID"_s, app.bundleID},
+        {u"name"_s, app.name},
+        {u"teamID"_s, app.teamID ? QJsonValue(*app.teamID) : QJsonValue(QJsonValue::Null)},
+        {u"appGroups"_s, QJsonArray::fromStringList(app.appGroups)},
+        {u"nestedBundleIDs"_s, QJsonArray::fromStringList(app.nestedBundleIDs)},
+    };
+}
+
+QString kindName(const LeftoverKind &kind)
+{
+    switch (kind.kind) {
+    case LeftoverKind::Case::exact:
+        return u"exact"_s;
+    case LeftoverKind::Case::nameMatch:
+        return u"nameMatch"_s;
+    case LeftoverKind::Case::systemArea:
+        return u"systemArea"_s;
+    case LeftoverKind::Case::shared:
+        break;
+    }
+    return u"shared"_s;
+}
+
+QString skipName(const SkipReason &reason)
+{
+    switch (reason.kind) {
+    case SkipReason::Case::appRunning:
+        return u"appRunning"_s;
+    case SkipReason::Case::pluvoed:
+        return u"pluvoed"_s;
+    case SkipReason::Case::appNotRemoved:
+        return u"appNotRemoved"_s;
+    case SkipReason::Case::rejected:
+        break;
+    }
+    return u"rejected:"_s + rejectionName(reason.rejection);
+}
+
+QJsonObject report(const RemovalReport &report)
+{
+    QJsonObject failed;
+    for (auto it = report.failed.cbegin(); it != report.failed.cend(); ++it)
+        failed.insert(it.key(), it.value());
+    QJsonObject skipped;
+    for (auto it = report.skipped.cbegin(); it != report.skipped.cend(); ++it)
+        skipped.insert(it.key(), skipName(it.value()));
+    QJsonArray removedApps;
+    for (const AppIdentity &app : report.removedApps)
+        removedApps.append(app.url);
+    return {
+        {u"trashed"_s, QJsonArray::fromStringList(report.trashed)},
+        {u"failed"_s, failed},
+        {u"skipped"_s, skipped},
+        {u"removedApps"_s, removedApps},
+    };
+}
+
+QString text(const QJsonObject &document)
+{
+    return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
+}
+
+} // namespace CliJson

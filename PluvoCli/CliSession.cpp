@@ -1,0 +1,112 @@
+#include "CliSession.h"
+
+#include "AppResolver.h"
+#include "Language/Lang.h"
+#include "Leftovers/FullDiskAccessProbe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::optional<QString> existingFolder(const QString &given, const QString &option, CliConsole &console)
+{
+    const QFileInfo info(given);
+    if (!info.isDir()) {
+        console.error(L(u"폴더가 없습니다: "_s, u"no such folder: "_s) + given + u" ("_s + option + u")"_s);
+        return std::nullopt;
+    }
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+} // namespace
+
+std::unique_ptr<CliSession> CliSession::open(const CliArguments &arguments, CliConsole &console)
+{
+    const auto root = existingFolder(arguments.root.value_or(u"/"_s), u"--root"_s, console);
+    if (!root)
+        return nullptr;
+    const auto home = existingFolder(arguments.home.value_or(QDir::homePath()), u"--home"_s, console);
+    if (!home)
+        return nullptr;
+
+    // The user's Trash lives in the home folder, so a home given on the command line brings its own.
+    if (arguments.home)
+        qputenv("HOME", QFile::encodeName(*home));
+    PluvoEnvironment::Paths paths{.root = SystemRoot(*root), .home = *home};
+    const bool canReadContainers = !arguments.has(u"no-containers"_s)
+        && FullDiskAccessProbe::status(FullDiskAccessProbe::defaultProbes(paths.home))
+            != FullDiskAccessProbe::Status::denied;
+    auto model = PluvoEnvironment::makeModel(paths, canReadContainers);
+    return std::unique_ptr<CliSession>(new CliSession(std::move(paths), std::move(model), console));
+}
+
+CliSession::CliSession(PluvoEnvironment::Paths paths, std::unique_ptr<AppListModel> model, CliConsole &console)
+    : m_paths(std::move(paths))
+    , m_model(std::move(model))
+    , m_console(console)
+{
+}
+
+QCoro::Task<> CliSession::load()
+{
+    m_console.progress(L(u"앱 목록을 읽는 중…"_s, u"Reading the list of apps…"_s));
+    co_await m_model->load();
+    m_console.endProgress();
+}
+
+QCoro::Task<std::optional<QStringList>> CliSession::resolve(QStringList operands, bool pick)
+{
+    const AppResolution resolution = resolveApps(operands, m_model->rows());
+    if (!resolution.error.isEmpty()) {
+        m_console.error(resolution.error);
+        co_return std::nullopt;
+    }
+    if (!resolution.bundles.isEmpty()) {
+        const DropResult dropped = co_await m_model->drop(resolution.bundles);
+        if (dropped.kind == DropResult::Case::rejected || dropped.count < resolution.bundles.size()) {
+            m_console.error(dropped.kind == DropResult::Case::rejected
+                                ? dropped.message
+                                : L(u"앱을 목록에 더하지 못했습니다"_s, u"Some apps could not be added"_s));
+            co_return std::nullopt;
+        }
+    }
+    QStringList ids;
+    for (const QString &operand : resolution.order) {
+        const QString id = resolution.rowIds.value(operand, resolvedBundle(operand));
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    if (pick) {
+        for (const QString &id : ids) {
+            if (!m_model->selected().contains(id))
+                m_model->toggle(id);
+        }
+    }
+    co_return ids;
+}
+
+QCoro::Task<> CliSession::prepare(QStringList ids)
+{
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const QString id = ids[i];
+        if (const AppRow *found = row(id)) {
+            m_console.progress(L(u"딸린 파일 찾는 중 "_s, u"Finding files "_s) + QString::number(i + 1) + u'/'
+                               + QString::number(ids.size()) + u": "_s + found->app.name);
+        }
+        co_await m_model->prepare(id);
+    }
+    m_console.endProgress();
+}
+
+const AppRow *CliSession::row(const QString &id) const
+{
+    for (const AppRow &candidate : m_model->rows()) {
+        if (candidate.id() == id)
+            return &candidate;
+    }
+    return nullptr;
+}

@@ -1,0 +1,44 @@
+#include "ListCommand.h"
+
+#include "CliJson.h"
+#include "Language/Format.h"
+#include "Language/Lang.h"
+#include "Language/ListWording.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+QCoro::Task<CliExit> runList(CliSession &session, CliArguments arguments)
+{
+    co_await session.load();
+    AppListModel &model = session.model();
+    model.setFilter(arguments.has(u"unused"_s) ? ListFilter::unused : ListFilter::all);
+    const QList<AppRow> rows = model.visibleRows();
+
+    if (arguments.has(u"json"_s)) {
+        QJsonArray apps;
+        for (const AppRow &row : rows) {
+            QJsonObject app = CliJson::identity(row.app);
+            app.insert(u"lastUsed"_s, row.lastUsed ? QJsonValue(row.lastUsed->toUTC().toString(Qt::ISODate))
+                                                   : QJsonValue(QJsonValue::Null));
+            app.insert(u"isRunning"_s, row.isRunning);
+            app.insert(u"isActiveInBackground"_s, row.isActiveInBackground);
+            apps.append(app);
+        }
+        session.console().print(CliJson::text({{u"apps"_s, apps}}));
+        co_return CliExit::ok;
+    }
+
+    QList<QStringList> table;
+    for (const AppRow &row : rows) {
+        QStringList state;
+        if (row.isRunning)
+            state.append(ListWording::running());
+        if (row.isActiveInBackground)
+            state.append(ListWording::inBackground());
+        table.append({row.app.name, row.app.bundleID, Format::lastUsed(model.monthsSinceUse(row)), state.join(u", "_s)});
+    }
+    session.console().table(table);
+    co_return CliExit::ok;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "CliSession.h"
+
+/// `remove [--dry-run] [--yes] [--keep-app] [--json] APP...`: the window's removal, from plan to report.
+QCoro::Task<CliExit> runRemove(CliSession &session, CliArguments arguments);

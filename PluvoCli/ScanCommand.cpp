@@ -1,0 +1,97 @@
+#include "ScanCommand.h"
+
+#include "CliJson.h"
+#include "Language/Format.h"
+#include "Language/LeftoverWording.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject scanJson(const AppRow &row, bool sizes)
+{
+    QJsonArray items;
+    for (const Leftover &item : row.scan->items) {
+        QJsonObject entry{{u"path"_s, item.url}, {u"kind"_s, CliJson::kindName(item.kind)}};
+        if (item.kind.kind == LeftoverKind::Case::shared)
+            entry.insert(u"sharedWith"_s, item.kind.sharedWith);
+        if (sizes)
+            entry.insert(u"bytes"_s, row.bytes.value(item.url, 0));
+        items.append(entry);
+    }
+    QJsonObject scan{{u"app"_s, CliJson::identity(row.app)},
+                     {u"items"_s, items},
+                     {u"skippedForPermission"_s, row.scan->skippedForPermission}};
+    if (sizes)
+        scan.insert(u"bundleBytes"_s, row.bytes.value(row.id(), 0));
+    return scan;
+}
+
+void printScan(CliConsole &console, const AppRow &row, bool sizes)
+{
+    const auto sized = [&](const QString &path) {
+        return sizes ? QStringList{u"    "_s + path, Format::bytes(row.bytes.value(path, 0))} : QStringList{u"    "_s + path};
+    };
+    const auto group = [&](const QString &title, LeftoverKind::Case kind, QList<QStringList> &table) {
+        bool titled = false;
+        for (const Leftover &item : row.scan->items) {
+            if (item.kind.kind != kind)
+                continue;
+            if (!titled)
+                table.append({u"  "_s + title});
+            titled = true;
+            table.append(sized(item.url));
+        }
+    };
+
+    console.print(row.app.name + u" ("_s + row.app.bundleID + u')'
+                  + (sizes ? u"  "_s + Format::bytes(row.totalBytes()) : QString()));
+    QList<QStringList> table{{u"  "_s + LeftoverWording::appGroupTitle()}, sized(row.id())};
+    group(LeftoverWording::exactGroupTitle(), LeftoverKind::Case::exact, table);
+    group(LeftoverWording::nameMatchGroupTitle() + u" — "_s + LeftoverWording::nameMatchNote(),
+          LeftoverKind::Case::nameMatch, table);
+    bool leftTitled = false;
+    for (const Leftover &item : row.scan->items) {
+        if (item.isSelectable())
+            continue;
+        if (!leftTitled)
+            table.append({u"  "_s + LeftoverWording::leftInPlaceTitle()});
+        leftTitled = true;
+        table.append({u"    "_s + item.url, LeftoverWording::leftInPlaceNote(item.kind)});
+    }
+    console.table(table);
+    if (row.scan->skippedForPermission)
+        console.print(u"  "_s + LeftoverWording::permissionNotice());
+}
+
+} // namespace
+
+QCoro::Task<CliExit> runScan(CliSession &session, CliArguments arguments)
+{
+    co_await session.load();
+    const std::optional<QStringList> ids = co_await session.resolve(arguments.operands, false);
+    if (!ids)
+        co_return CliExit::usage;
+    co_await session.prepare(*ids);
+
+    const bool sizes = arguments.has(u"sizes"_s);
+    const bool json = arguments.has(u"json"_s);
+    QJsonArray scans;
+    for (qsizetype i = 0; i < ids->size(); ++i) {
+        const AppRow *row = session.row(ids->at(i));
+        if (!row || !row->scan)
+            continue;
+        if (json) {
+            scans.append(scanJson(*row, sizes));
+        } else {
+            if (i > 0)
+                session.console().print({});
+            printScan(session.console(), *row, sizes);
+        }
+    }
+    if (json)
+        session.console().print(CliJson::text({{u"scans"_s, scans}}));
+    co_return CliExit::ok;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "CliSession.h"
+
+/// `scan [--no-containers] [--sizes] [--json] APP...`: each app's leftovers, as the window finds them.
+QCoro::Task<CliExit> runScan(CliSession &session, CliArguments arguments);
