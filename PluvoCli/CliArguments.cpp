@@ -52,10 +52,10 @@ CliParse CliParse::parse(const QStringList &arguments)
         return failure(L(u"명령이 필요합니다 (list, scan, remove, check)"_s, u"a command is needed (list, scan, remove, check)"_s));
 
     const QString name = arguments[i++];
-    const auto spec = commands().constFind(name);
-    if (spec == commands().cend())
+    const auto command = commands().constFind(name);
+    if (command == commands().cend())
         return failure(L(u"알 수 없는 명령: "_s, u"unknown command: "_s) + name);
-    result.command = spec->command;
+    result.command = command->command;
 
     bool operandsOnly = false;
     for (; i < arguments.size(); ++i) {
@@ -64,16 +64,16 @@ CliParse CliParse::parse(const QStringList &arguments)
             operandsOnly = true;
         } else if (!operandsOnly && argument.startsWith(u"--"_s)) {
             const QString flag = argument.mid(2);
-            if (!spec->flags.contains(flag))
+            if (!command->flags.contains(flag))
                 return failure(L(u"이 명령에 없는 옵션: "_s, u"not an option of this command: "_s) + argument);
             result.flags.insert(flag);
         } else {
             result.operands.append(argument);
         }
     }
-    if (spec->needsOperands && result.operands.isEmpty())
+    if (command->needsOperands && result.operands.isEmpty())
         return failure(L(u"대상이 필요합니다: "_s, u"nothing given to "_s) + name);
-    if (!spec->needsOperands && !result.operands.isEmpty())
+    if (!command->needsOperands && !result.operands.isEmpty())
         return failure(L(u"필요 없는 인자: "_s, u"unexpected argument: "_s) + result.operands.first());
     return {result, {}};
 }

@@ -1,5 +1,7 @@
 #include "Platform/DirectTrasher.h"
 
+#include "Language/Lang.h"
+
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
@@ -31,7 +33,7 @@ TrashOutcome moveOne(const QString &path)
         return TrashOutcome::trashed();
     // The move went somewhere that is not a Trash: put the item back where it was.
     QFile::rename(pathInTrash, path);
-    return TrashOutcome::failed(u"No Trash folder could be used"_s);
+    return TrashOutcome::failed(L(u"휴지통 폴더를 사용할 수 없습니다"_s, u"No Trash folder could be used"_s));
 }
 
 QMap<QString, TrashOutcome> moveEach(const QStringList &paths)

@@ -1,6 +1,39 @@
 #include "Leftovers/LeftoverFinder.h"
 
+#include "Leftovers/LaunchdJob.h"
+#include "Leftovers/LeftoverNames.h"
+#include "Leftovers/OwnerIndex.h"
+
+#include <QDirIterator>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The names directly in `folder`, hidden ones left out, in character-code order; nothing when
+// the folder is missing or cannot be listed.
+QStringList children(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        QString name = it.fileName();
+        if (!name.startsWith(u'.'))
+            names.append(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool anyStartsWith(const QSet<QString> &keys, const QString &prefix)
+{
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString &key) { return key.startsWith(prefix); });
+}
+
+} // namespace
 
 const QStringList &LeftoverFinder::userLocations()
 {
@@ -47,7 +80,74 @@ const QSet<QString> &LeftoverFinder::launchdLocations()
     return locations;
 }
 
-LeftoverScan LeftoverFinder::scan(const AppIdentity &, const QList<AppIdentity> &) const
+const QStringList &LeftoverFinder::exactSuffixes()
 {
-    return {};
+    static const QStringList suffixes{u".plist.lockfile"_s, u".binarycookies"_s, u".savedState"_s, u".lockfile"_s,
+                                      u".plist"_s};
+    return suffixes;
+}
+
+const QStringList &LeftoverFinder::updaterSuffixes()
+{
+    static const QStringList suffixes{u".ShipIt"_s};
+    return suffixes;
+}
+
+QString LeftoverFinder::updaterCacheLocation()
+{
+    return u"Caches"_s;
+}
+
+QString LeftoverFinder::updaterCacheSuffix()
+{
+    return u"-updater"_s;
+}
+
+LeftoverScan LeftoverFinder::scan(const AppIdentity &app, const QList<AppIdentity> &others) const
+{
+    const QSet<QString> owned = app.ownedIdentities();
+    const OwnerIndex owners(others);
+    const QString bundlePrefix = app.bundleID + u'.';
+    const bool nameIsUnique = std::none_of(others.cbegin(), others.cend(), [&](const AppIdentity &other) {
+        return QString::compare(other.name, app.name, Qt::CaseInsensitive) == 0;
+    });
+
+    LeftoverScan result;
+    const QString userLibrary = home + u"/Library"_s;
+    for (const QString &location : userLocations()) {
+        if (containerLocations().contains(location) && !canReadContainers) {
+            result.skippedForPermission = true;
+            continue;
+        }
+        const QString folder = userLibrary + u'/' + location;
+        for (const QString &name : children(folder)) {
+            QString item = folder + u'/' + name;
+            const LaunchdJob job = launchdJob(item, location);
+            const QSet<QString> keys = LeftoverNames::identityKeys(name, location) | job.associatedBundleIDs;
+            if (const auto owner = owners.firstOwner(keys)) {
+                if (keys.intersects(owned) || anyStartsWith(keys, bundlePrefix))
+                    result.items.append({std::move(item), LeftoverKind::shared(others.at(*owner).name)});
+            } else if (keys.intersects(owned) || job.runs(app)) {
+                result.items.append({std::move(item), LeftoverKind::exact()});
+            } else if (nameIsUnique && LeftoverNames::matchesName(name, location, app)) {
+                result.items.append({std::move(item), LeftoverKind::nameMatch()});
+            }
+        }
+    }
+
+    for (const QString &location : systemLocations()) {
+        const QString folder = systemLibrary + u'/' + location;
+        for (const QString &name : children(folder)) {
+            QString item = folder + u'/' + name;
+            const LaunchdJob job = launchdJob(item, location);
+            const QSet<QString> keys = LeftoverNames::identityKeys(name, location) | job.associatedBundleIDs;
+            if (!keys.intersects(owned) && !job.runs(app))
+                continue;
+            // Another application's claim keeps a system item out: it is never offered as shared.
+            if (owners.firstOwner(keys))
+                continue;
+            result.items.append({std::move(item), LeftoverKind::systemArea()});
+        }
+    }
+    return result;
 }

@@ -22,6 +22,13 @@ struct LeftoverFinder {
     static const QSet<QString> &nameMatchLocations();
     /// The locations that hold launchd job property lists: "LaunchAgents" and "LaunchDaemons".
     static const QSet<QString> &launchdLocations();
+    /// File-name suffixes removed to reach an identifier; the first that matches wins.
+    static const QStringList &exactSuffixes();
+    /// Suffixes of the folders an updater framework leaves beside the application's own.
+    static const QStringList &updaterSuffixes();
+    /// The one location where the application's name plus `updaterCacheSuffix()` also matches.
+    static QString updaterCacheLocation();
+    static QString updaterCacheSuffix();
 
     /// The items that belong to `app`; `others` holds every other known application, never `app`.
     LeftoverScan scan(const AppIdentity &app, const QList<AppIdentity> &others) const;

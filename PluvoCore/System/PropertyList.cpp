@@ -5,8 +5,178 @@
 #include <plist/plist.h>
 
 #include <limits>
+#include <vector>
 
 namespace {
+
+namespace Config {
+// Far deeper than any property list macOS writes, far shallower than what exhausts a thread's
+// stack inside libplist.
+constexpr qsizetype maxDepth = 512;
+constexpr qsizetype binaryTrailerSize = 32;
+constexpr quint64 maxBinaryNodes = 4'000'000;
+} // namespace Config
+
+// libplist 2.2 parses nested arrays and dictionaries recursively without a depth limit: a deeply
+// nested XML list overflows the stack, and its binary reader rescans the whole path at every
+// level, so a deeply nested binary list takes minutes. Such lists are refused before parsing.
+bool xmlTooDeep(QByteArrayView xml)
+{
+    std::vector<bool> open; // true for an array, false for a dictionary
+    qsizetype at = 0;
+    const auto skipPast = [&](QByteArrayView end) {
+        const qsizetype found = xml.indexOf(end, at);
+        at = found < 0 ? xml.size() : found + end.size();
+    };
+    const auto isTag = [&](QByteArrayView tag) {
+        if (!xml.sliced(at).startsWith(tag))
+            return false;
+        const qsizetype next = at + tag.size();
+        return next < xml.size() && (xml[next] == '>' || xml[next] == '/' || QChar::isSpace(uchar(xml[next])));
+    };
+    while ((at = xml.indexOf('<', at)) >= 0) {
+        if (xml.sliced(at).startsWith("<!--")) {
+            skipPast("-->");
+        } else if (xml.sliced(at).startsWith("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (isTag("</array") || isTag("</dict")) {
+            if (!open.empty() && open.back() == isTag("</array"))
+                open.pop_back();
+            ++at;
+        } else if (isTag("<array") || isTag("<dict")) {
+            const bool array = isTag("<array");
+            const qsizetype end = xml.indexOf('>', at);
+            if (end < 0)
+                return false;
+            if (xml[end - 1] != '/')
+                open.push_back(array);
+            if (qsizetype(open.size()) > Config::maxDepth)
+                return true;
+            at = end + 1;
+        } else {
+            ++at;
+        }
+    }
+    return false;
+}
+
+std::optional<quint64> bigEndianUint(QByteArrayView bytes, quint64 offset, quint64 size)
+{
+    if (size < 1 || size > 8 || offset > quint64(bytes.size()) || quint64(bytes.size()) - offset < size)
+        return std::nullopt;
+    quint64 value = 0;
+    for (quint64 i = 0; i < size; ++i)
+        value = value << 8 | uchar(bytes[qsizetype(offset + i)]);
+    return value;
+}
+
+// The objects an array, set or dictionary of a binary list refers to; nothing when the object
+// is malformed. Other objects refer to none.
+std::optional<std::vector<quint64>> references(QByteArrayView bytes, quint64 offset, quint64 end, quint64 refSize,
+                                               quint64 objectCount)
+{
+    if (offset >= end)
+        return std::nullopt;
+    const uchar marker = uchar(bytes[qsizetype(offset)]);
+    const int type = marker >> 4;
+    if (type != 0xA && type != 0xC && type != 0xD)
+        return std::vector<quint64>();
+    quint64 count = marker & 0xF;
+    quint64 at = offset + 1;
+    if (count == 0xF) {
+        const auto sizeMarker = bigEndianUint(bytes, at, 1);
+        if (!sizeMarker || (*sizeMarker >> 4) != 1 || (*sizeMarker & 0xF) > 3)
+            return std::nullopt;
+        const quint64 size = quint64(1) << (*sizeMarker & 0xF);
+        const auto value = bigEndianUint(bytes, at + 1, size);
+        if (!value)
+            return std::nullopt;
+        count = *value;
+        at += 1 + size;
+    }
+    if (at > end || (end - at) / refSize / (type == 0xD ? 2 : 1) < count)
+        return std::nullopt;
+    std::vector<quint64> result;
+    result.reserve(count * (type == 0xD ? 2 : 1));
+    for (quint64 i = 0; i < count * (type == 0xD ? 2 : 1); ++i) {
+        const auto ref = bigEndianUint(bytes, at + i * refSize, refSize);
+        if (!ref || *ref >= objectCount)
+            return std::nullopt;
+        result.push_back(*ref);
+    }
+    return result;
+}
+
+// Refuses a binary list whose nesting is too deep, whose shared objects would unfold into too
+// many nodes (libplist copies an object for every reference to it), which refers to itself, or
+// whose object table cannot be followed (libplist refuses those as well).
+bool binaryTooDeep(QByteArrayView bytes)
+{
+    if (bytes.size() < 8 + Config::binaryTrailerSize)
+        return false;
+    const quint64 trailer = quint64(bytes.size() - Config::binaryTrailerSize);
+    const quint64 offsetSize = bigEndianUint(bytes, trailer + 6, 1).value_or(0);
+    const quint64 refSize = bigEndianUint(bytes, trailer + 7, 1).value_or(0);
+    const quint64 count = bigEndianUint(bytes, trailer + 8, 8).value_or(0);
+    const quint64 top = bigEndianUint(bytes, trailer + 16, 8).value_or(0);
+    const quint64 table = bigEndianUint(bytes, trailer + 24, 8).value_or(0);
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || top >= count || table > trailer
+        || (trailer - table) / offsetSize < count)
+        return true;
+
+    // A walk from the top object with every object's height and unfolded size remembered, so
+    // that each object is read once.
+    struct Frame {
+        quint64 index;
+        std::vector<quint64> children;
+        std::size_t next = 0;
+        quint64 height = 0;
+        quint64 nodes = 1;
+    };
+    enum : quint8 { unseen, onPath, done };
+    std::vector<quint8> state(count, unseen);
+    std::vector<quint64> height(count, 0);
+    std::vector<quint64> nodes(count, 0);
+    std::vector<Frame> path;
+    const auto enter = [&](quint64 index) {
+        const auto offset = bigEndianUint(bytes, table + index * offsetSize, offsetSize);
+        auto children = offset ? references(bytes, *offset, table, refSize, count) : std::nullopt;
+        if (!children)
+            return false;
+        state[index] = onPath;
+        path.push_back({.index = index, .children = std::move(*children)});
+        return true;
+    };
+    if (!enter(top))
+        return true;
+    while (!path.empty()) {
+        Frame &frame = path.back();
+        if (frame.next == frame.children.size()) {
+            state[frame.index] = done;
+            height[frame.index] = frame.height + 1;
+            nodes[frame.index] = frame.nodes;
+            path.pop_back();
+            if (!path.empty()) {
+                path.back().height = std::max(path.back().height, height[frame.index]);
+                path.back().nodes += nodes[frame.index];
+            }
+            continue;
+        }
+        const quint64 child = frame.children[frame.next++];
+        if (state[child] == onPath)
+            return true;
+        if (state[child] == done) {
+            frame.height = std::max(frame.height, height[child]);
+            frame.nodes += nodes[child];
+        } else if (!enter(child)) {
+            return true;
+        }
+        if (quint64(path.size()) + path.back().height > quint64(Config::maxDepth)
+            || path.back().nodes > Config::maxBinaryNodes)
+            return true;
+    }
+    return false;
+}
 
 plist_t node(void *p)
 {
@@ -23,6 +193,8 @@ plist_t toPlist(const QVariant &value)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
         return plist_new_uint(value.toULongLong());
+    case QMetaType::Double:
+        return plist_new_real(value.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         return plist_new_data(bytes.constData(), static_cast<uint64_t>(bytes.size()));
@@ -166,6 +338,8 @@ std::optional<QStringList> PropertyNode::stringArray(const QString &key) const
 std::optional<PropertyList> PropertyList::fromData(const QByteArray &data)
 {
     if (data.isEmpty() || data.size() > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    if (data.startsWith("bplist00") ? binaryTooDeep(data) : xmlTooDeep(data))
         return std::nullopt;
     plist_t parsed = nullptr;
     plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &parsed);

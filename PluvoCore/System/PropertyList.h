@@ -48,7 +48,7 @@ public:
     /// The top-level dictionary of a file, or nothing when the file holds anything else.
     static std::optional<PropertyList> dictionaryFromFile(const QString &path);
 
-    /// Encodes strings, booleans, integers, byte arrays, string lists, lists and maps.
+    /// Encodes strings, booleans, integers, reals, byte arrays, string lists, lists and maps.
     static QByteArray encode(const QVariant &value, Format format);
 
     PropertyNode root() const { return PropertyNode(m_root.get()); }

@@ -1,0 +1,228 @@
+#include "Discovery/AppCatalog.h"
+
+#include "System/PropertyList.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+#include <dirent.h>
+
+using namespace Qt::StringLiterals;
+
+namespace AppCatalog {
+
+namespace Config {
+const QStringList nestedDirs{
+    u"Contents/Library/LoginItems"_s, u"Contents/XPCServices"_s,          u"Contents/PlugIns"_s,
+    u"Contents/Helpers"_s,            u"Contents/Frameworks"_s,           u"Contents/Library/LaunchServices"_s,
+    u"Contents/Library/LaunchAgents"_s, u"Contents/MacOS"_s,
+};
+const QSet<QString> nestedExtensions{u"app"_s, u"xpc"_s, u"appex"_s};
+const QString trashComponent = u"/.Trash/"_s;
+const QString systemPrefix = u"/System/"_s;
+const QString volumesPrefix = u"/Volumes/"_s;
+const QString appExtension = u"app"_s;
+} // namespace Config
+
+namespace {
+
+QString lastComponent(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// The text after the last dot of the last component, compared exactly: "App" and "APP" are not "app".
+QStringView extension(QStringView path)
+{
+    const QStringView name = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QStringView() : name.mid(dot + 1);
+}
+
+bool isAppBundle(QStringView path)
+{
+    return extension(path) == Config::appExtension;
+}
+
+// One level, hidden names included, in the order the directory returns them; nothing when the
+// folder cannot be listed (missing, not a folder, unreadable).
+QStringList names(const QString &folder)
+{
+    QStringList result;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return result;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
+            continue;
+        result.append(QFile::decodeName(name));
+    }
+    ::closedir(dir);
+    return result;
+}
+
+QStringList entries(const QString &folder)
+{
+    QStringList result;
+    for (const QString &name : names(folder)) {
+        if (!name.startsWith(u'.'))
+            result.append(folder + u'/' + name);
+    }
+    return result;
+}
+
+std::optional<PropertyList> infoDictionary(const QString &bundle)
+{
+    return PropertyList::dictionaryFromFile(bundle + u"/Contents/Info.plist"_s);
+}
+
+QStringList nestedBundleIDs(const QString &bundle, const PropertyNode &info, const QString &excluding)
+{
+    QSet<QString> ids;
+    if (const auto privileged = info.dictionary(u"SMPrivilegedExecutables"_s)) {
+        for (const QString &key : privileged->keys()) {
+            if (!key.isEmpty() && key != excluding)
+                ids.insert(key);
+        }
+    }
+    for (const QString &dir : Config::nestedDirs) {
+        const QString folder = bundle + u'/' + dir;
+        for (const QString &name : names(folder)) {
+            if (!Config::nestedExtensions.contains(extension(name).toString()))
+                continue;
+            const auto nestedInfo = infoDictionary(folder + u'/' + name);
+            if (!nestedInfo)
+                continue;
+            const auto id = nestedInfo->root().nonEmptyString(u"CFBundleIdentifier"_s);
+            if (id && *id != excluding)
+                ids.insert(*id);
+        }
+    }
+    QStringList sorted(ids.cbegin(), ids.cend());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+QString nameFromFile(const QString &path)
+{
+    const QString file = lastComponent(path);
+    const qsizetype dot = file.lastIndexOf(u'.');
+    return dot > 0 ? file.left(dot) : file;
+}
+
+// A bundle inside another bundle: some folder above it is itself a ".app".
+bool insideBundle(const QString &path)
+{
+    const QStringView parent = QStringView(path).left(qMax<qsizetype>(0, path.lastIndexOf(u'/')));
+    const auto components = parent.split(u'/');
+    return std::any_of(components.cbegin(), components.cend(), [](QStringView c) { return isAppBundle(c); });
+}
+
+bool isOwnerCandidate(const QString &path, const SystemRoot &root)
+{
+    if (!isAppBundle(path))
+        return false;
+    const QString standardized = QDir::cleanPath(path);
+    return !root.contains(Config::volumesPrefix, standardized) && !standardized.contains(Config::trashComponent)
+        && !insideBundle(standardized);
+}
+
+} // namespace
+
+QStringList defaultAppDirs(const SystemRoot &root, const QString &home)
+{
+    return {
+        root.path(u"/Applications"_s),
+        root.path(u"/Applications/Utilities"_s),
+        root.path(u"/System/Applications"_s),
+        root.path(u"/System/Applications/Utilities"_s),
+        QDir::cleanPath(home + u"/Applications"_s),
+    };
+}
+
+std::optional<AppIdentity> identity(const QString &path, const SignatureReading &reader)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (resolved.isEmpty())
+        return std::nullopt;
+    const auto info = infoDictionary(resolved);
+    if (!info)
+        return std::nullopt;
+    const PropertyNode dict = info->root();
+    const auto bundleID = dict.nonEmptyString(u"CFBundleIdentifier"_s);
+    if (!bundleID)
+        return std::nullopt;
+    const QString name = dict.nonEmptyString(u"CFBundleDisplayName"_s)
+                             .value_or(dict.nonEmptyString(u"CFBundleName"_s).value_or(nameFromFile(resolved)));
+    const Signature signature = reader.signature(resolved);
+    return AppIdentity{
+        .url = resolved,
+        .bundleID = *bundleID,
+        .name = name,
+        .teamID = signature.teamID,
+        .appGroups = signature.appGroups,
+        .nestedBundleIDs = nestedBundleIDs(resolved, dict, *bundleID),
+    };
+}
+
+QList<AppIdentity> installed(const QStringList &appDirs, const QString &excludingBundleID,
+                             const SignatureReading &reader, const SystemRoot &root)
+{
+    QHash<QString, AppIdentity> byPath;
+    for (const QString &folder : appDirs) {
+        if (root.contains(Config::systemPrefix, folder))
+            continue;
+        for (const QString &name : names(folder)) {
+            if (!isAppBundle(name))
+                continue;
+            auto app = identity(folder + u'/' + name, reader);
+            if (!app || app->bundleID == excludingBundleID || root.contains(Config::systemPrefix, app->url))
+                continue;
+            byPath.insert(app->url, *app);
+        }
+    }
+    QList<AppIdentity> apps = byPath.values();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(apps.begin(), apps.end(), [&collator](const AppIdentity &a, const AppIdentity &b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+    return apps;
+}
+
+QList<AppIdentity> owners(const QStringList &appDirs, const QStringList &elsewhere, const SignatureReading &reader,
+                          const SystemRoot &root)
+{
+    QStringList candidates;
+    for (const QString &folder : appDirs) {
+        for (const QString &entry : entries(folder)) {
+            if (isAppBundle(entry)) {
+                candidates.append(entry);
+                continue;
+            }
+            for (const QString &inner : entries(entry)) {
+                if (isAppBundle(inner))
+                    candidates.append(inner);
+            }
+        }
+    }
+    for (const QString &path : elsewhere) {
+        if (isOwnerCandidate(path, root))
+            candidates.append(path);
+    }
+    QHash<QString, AppIdentity> byPath;
+    for (const QString &candidate : std::as_const(candidates)) {
+        if (auto app = identity(candidate, reader))
+            byPath.insert(app->url, *app);
+    }
+    return byPath.values();
+}
+
+} // namespace AppCatalog

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Records/RemovalReport.h"
+#include "Records/RemovalRequest.h"
+#include "Removal/SafetyGuard.h"
+#include "Removal/Trashing.h"
+
+#include <QCoroTask>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+/// Executes a confirmed removal: skips running applications, vanished and refused paths, trashes
+/// all bundles in one batch and then the leftovers of the applications whose bundle went.
+class Remover final
+{
+public:
+    using RunningQuery = std::function<QCoro::Task<QSet<QString>>()>;
+
+    Remover(std::shared_ptr<const Trashing> trasher, SafetyGuard safety, RunningQuery running);
+
+    /// Every path of every request ends up in the report as trashed, failed or skipped.
+    QCoro::Task<RemovalReport> run(QList<RemovalRequest> requests) const;
+
+private:
+    static QCoro::Task<RemovalReport> runWith(Remover self, QList<RemovalRequest> requests);
+    /// Hands one batch to the trasher, records failures in `report` and returns what was trashed.
+    QCoro::Task<QStringList> trash(QStringList paths, RemovalReport &report) const;
+
+    std::shared_ptr<const Trashing> m_trasher;
+    SafetyGuard m_safety;
+    RunningQuery m_running;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Records/SafetyRejection.h"
+#include "System/SystemRoot.h"
+
+#include <QString>
+
+#include <optional>
+
+/// The path rules every item passes just before it goes to the Trash: which application bundles
+/// and which leftovers of the user's Library may be moved. A stateless value, safe on any thread.
+class SafetyGuard final
+{
+public:
+    SafetyGuard(const QString &home, const SystemRoot &root);
+
+    /// The home folder with `.` and `..` removed.
+    const QString &home() const { return m_home; }
+    /// The same folder with every symbolic link in it resolved.
+    const QString &resolvedHome() const { return m_resolvedHome; }
+
+    /// The rules for an application bundle; empty when it may go.
+    std::optional<SafetyRejection> checkApp(const QString &path) const;
+    /// The rules for an item an application left behind; empty when it may go.
+    std::optional<SafetyRejection> checkLeftover(const QString &path) const;
+
+    friend bool operator==(const SafetyGuard &, const SafetyGuard &) = default;
+
+private:
+    QString library() const;
+
+    QString m_home;
+    QString m_resolvedHome;
+    SystemRoot m_root;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Discovery/SignatureReading.h"
+
+#include <QHash>
+
+/// Signatures handed out by bundle path, for tests where the signature itself is not the point;
+/// any other bundle has none. Remembers every path it was asked about.
+class FakeSignatures final : public SignatureReading
+{
+public:
+    QHash<QString, Signature> byPath;
+    mutable QStringList asked;
+
+    Signature signature(const QString &bundlePath) const override
+    {
+        asked.append(bundlePath);
+        return byPath.value(bundlePath, Signature::none());
+    }
+};
