@@ -1,5 +1,7 @@
 #include "AppResolver.h"
 
+#include "Discovery/AppCatalog.h"
+#include "Discovery/CodesignReader.h"
 #include "Language/Lang.h"
 
 #include <QDir>
@@ -13,9 +15,11 @@ namespace Config {
 constexpr qsizetype shownCandidates = 8;
 }
 
+// A bundle identifier may end in ".app" too, so a bare name counts as a path only when such a
+// bundle is there.
 bool isPathOperand(const QString &operand)
 {
-    return operand.contains(u'/') || operand.endsWith(u".app"_s);
+    return operand.contains(u'/') || (operand.endsWith(u".app"_s) && QFileInfo(operand).isDir());
 }
 
 QString describe(const AppRow &row)
@@ -48,8 +52,7 @@ AppResolution resolveApps(const QStringList &operands, const QList<AppRow> &rows
     for (const QString &operand : operands) {
         if (isPathOperand(operand)) {
             const QString path = resolvedBundle(operand);
-            const QFileInfo info(path);
-            if (!info.isDir() || info.suffix() != u"app"_s) {
+            if (QFileInfo(path).suffix() != u"app"_s || !AppCatalog::identity(path, CodesignReader())) {
                 result.error = L(u"앱 번들이 아닙니다: "_s, u"not an application bundle: "_s) + operand;
                 return result;
             }

@@ -12,8 +12,8 @@ struct AppResolution {
     QString error;                  ///< a one-line reason when some operand names no app or several
 };
 
-/// Matches each operand as a bundle path (anything with a slash or ending in ".app"), then as a
-/// bundle identifier, then as an app name without regard to case.
+/// Matches each operand as a bundle path (anything with a slash, or an existing "*.app" folder),
+/// then as a bundle identifier, then as an app name without regard to case.
 AppResolution resolveApps(const QStringList &operands, const QList<AppRow> &rows);
 
 /// The path a bundle operand stands for once it is added to the list.

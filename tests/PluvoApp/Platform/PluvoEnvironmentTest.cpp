@@ -5,6 +5,7 @@
 
 #include "CoroTest.h"
 #include "Printers.h"
+#include "RunningBundle.h"
 #include "TrashSandbox.h"
 #include "TreeSnapshot.h"
 
@@ -36,27 +37,6 @@ QMap<QString, QByteArray> snapshot(const QStringList &folders)
         entries.insert(TreeSnapshot::take(folder));
     return entries;
 }
-
-/// A process started from an application bundle's own executable, so the process table shows
-/// the application as running; stopped when the test ends.
-class RunningBundle final
-{
-public:
-    explicit RunningBundle(const QString &executable)
-    {
-        m_process.start(executable, {u"600"_s});
-        m_process.waitForStarted();
-    }
-    ~RunningBundle()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool isRunning() const { return m_process.state() == QProcess::Running; }
-
-private:
-    QProcess m_process;
-};
 
 } // namespace
 
