@@ -39,6 +39,14 @@ QMap<QString, QByteArray> take(const QString &folder)
     return entries;
 }
 
+QMap<QString, QByteArray> take(const QStringList &folders)
+{
+    QMap<QString, QByteArray> entries;
+    for (const QString &folder : folders)
+        entries.insert(take(folder));
+    return entries;
+}
+
 QStringList unexplained(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after,
                         const QMap<QString, QString> &moved)
 {

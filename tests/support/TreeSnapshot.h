@@ -10,6 +10,8 @@
 namespace TreeSnapshot {
 
 QMap<QString, QByteArray> take(const QString &folder);
+/// One snapshot of several folders together.
+QMap<QString, QByteArray> take(const QStringList &folders);
 /// The snapshot of one entry alone (the same value `take` records for it).
 QByteArray entry(const QString &path);
 

@@ -30,14 +30,6 @@ const AppRow *rowOf(const AppListModel &model, const QString &bundleID)
     return nullptr;
 }
 
-QMap<QString, QByteArray> snapshot(const QStringList &folders)
-{
-    QMap<QString, QByteArray> entries;
-    for (const QString &folder : folders)
-        entries.insert(TreeSnapshot::take(folder));
-    return entries;
-}
-
 } // namespace
 
 TEST(PluvoEnvironment, LaunchdJobDirsAreTheFourFoldersInOrder)
@@ -99,7 +91,7 @@ TEST(PluvoEnvironment, RemovesExactlyThePlannedPathsEndToEnd)
     EXPECT_TRUE(runnerPaths.contains(runnerCache));
 
     const QStringList watched{mac.root(), base + u"/outside"_s};
-    const QMap<QString, QByteArray> before = snapshot(watched);
+    const QMap<QString, QByteArray> before = TreeSnapshot::take(watched);
     await(model->remove(*plan));
     ASSERT_EQ(model->phase().kind, AppListModel::Phase::Case::done);
     const RemovalReport report = model->phase().report;
@@ -117,7 +109,7 @@ TEST(PluvoEnvironment, RemovesExactlyThePlannedPathsEndToEnd)
     ASSERT_EQ(report.removedApps.size(), 1);
     EXPECT_EQ(report.removedApps.first().bundleID, u"org.pluvotest.editor"_s);
 
-    EXPECT_EQ(TreeSnapshot::unexplained(before, snapshot(watched), trashed), QStringList());
+    EXPECT_EQ(TreeSnapshot::unexplained(before, TreeSnapshot::take(watched), trashed), QStringList());
 }
 
 TEST(PluvoEnvironment, FinderIsAskedWhereTheScriptRunnerExists)

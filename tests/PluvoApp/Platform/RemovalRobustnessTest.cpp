@@ -237,14 +237,6 @@ private:
     int m_counter = 0;
 };
 
-QMap<QString, QByteArray> snapshot(const QStringList &folders)
-{
-    QMap<QString, QByteArray> entries;
-    for (const QString &folder : folders)
-        entries.insert(TreeSnapshot::take(folder));
-    return entries;
-}
-
 } // namespace
 
 TEST(RemovalRobustness, RandomTreesPlansAndFaultsNeverLoseOrStrayAnything)
@@ -262,7 +254,7 @@ TEST(RemovalRobustness, RandomTreesPlansAndFaultsNeverLoseOrStrayAnything)
         const Remover remover(trasher, guard, [running] { return answerRunning(running); });
 
         const QStringList watched{random.mac().root(), random.outside()};
-        const QMap<QString, QByteArray> before = snapshot(watched);
+        const QMap<QString, QByteArray> before = TreeSnapshot::take(watched);
         const RemovalReport report = await(remover.run(requests));
         const QMap<QString, QString> inTrash = sandbox.trashed();
 
@@ -287,7 +279,7 @@ TEST(RemovalRobustness, RandomTreesPlansAndFaultsNeverLoseOrStrayAnything)
 
         QMap<QString, QString> moved = inTrash;
         moved.insert(trasher->movedAway());
-        EXPECT_EQ(TreeSnapshot::unexplained(before, snapshot(watched), moved), QStringList());
+        EXPECT_EQ(TreeSnapshot::unexplained(before, TreeSnapshot::take(watched), moved), QStringList());
 
         QStringList leftoverRoots;
         for (const QString &location : LeftoverFinder::userLocations())
