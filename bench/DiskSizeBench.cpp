@@ -3,7 +3,6 @@
 
 #include "Leftovers/DiskSize.h"
 #include "Leftovers/LeftoverFinder.h"
-
 #include "SampleGenerator.h"
 #include "SampleMac.h"
 
@@ -13,13 +12,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <cstdio>
-#include <string>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -123,7 +122,7 @@ qint64 runDu(const QStringList &paths, qint64 &kilobytes)
     QElapsedTimer timer;
     timer.start();
     QProcess du;
-    du.start(u"du"_s, QStringList{u"-s"_s, u"-l"_s, u"-k"_s} + paths);
+    du.start(u"du"_s, QStringList {u"-s"_s, u"-l"_s, u"-k"_s} + paths);
     du.waitForFinished(-1);
     const qint64 elapsed = timer.nsecsElapsed();
     kilobytes = 0;
@@ -149,14 +148,14 @@ int main()
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir dir(QDir::tempPath() + u"/pluvo-disksize-bench-XXXXXX"_s);
     const SampleMac mac(dir.path());
-    std::printf("generating about %lld files for %d apps...\n", static_cast<long long>(Config::targetFiles),
-                Config::apps);
+    std::printf(
+        "generating about %lld files for %d apps...\n", static_cast<long long>(Config::targetFiles), Config::apps);
     QElapsedTimer generation;
     generation.start();
     qint64 files = 0;
     const QStringList paths = generate(mac, files);
     std::printf("%lld bulk files, %lld measured paths, generated in %.1f s\n", static_cast<long long>(files),
-                static_cast<long long>(paths.size()), generation.elapsed() / 1e3);
+        static_cast<long long>(paths.size()), generation.elapsed() / 1e3);
 
     QList<qint64> duTimes;
     QList<qint64> ourTimes;
@@ -170,16 +169,17 @@ int main()
         duTimes.append(du);
         ourTimes.append(ours);
         std::printf("round %d: du %.3f s, DiskSize %.3f s, ratio %.2fx\n", round, du / 1e9, ours / 1e9,
-                    double(ours) / double(du));
+            double(ours) / double(du));
     }
     std::sort(duTimes.begin(), duTimes.end());
     std::sort(ourTimes.begin(), ourTimes.end());
     const qint64 duMedian = duTimes.at(duTimes.size() / 2);
     const qint64 ourMedian = ourTimes.at(ourTimes.size() / 2);
     std::printf("totals: du %lld KiB (folders included), DiskSize %lld KiB (regular files only)\n",
-                static_cast<long long>(duKilobytes), static_cast<long long>(ourBytes / 1024));
+        static_cast<long long>(duKilobytes), static_cast<long long>(ourBytes / 1024));
     std::printf("median: du %.3f s, DiskSize %.3f s\n", duMedian / 1e9, ourMedian / 1e9);
-    std::printf("DiskSize / du ratio: %.2fx (target at most 0.7x, stretch 0.4x)\n", double(ourMedian) / double(duMedian));
+    std::printf(
+        "DiskSize / du ratio: %.2fx (target at most 0.7x, stretch 0.4x)\n", double(ourMedian) / double(duMedian));
     std::printf("cleaning up...\n");
     return 0;
 }

@@ -2,7 +2,6 @@
 // Library folders once per application, on the same tree, interleaved.
 
 #include "Leftovers/LeftoverFinder.h"
-
 #include "SampleMac.h"
 
 #include <QDirIterator>
@@ -37,10 +36,10 @@ Tree generate(const SampleMac &mac)
     Tree tree;
     for (int i = 0; i < Config::apps; ++i) {
         const QString id = u"com.vendor%1.app%2"_s.arg(i % 40).arg(i);
-        AppIdentity app{.bundleID = id, .name = u"App %1"_s.arg(i)};
+        AppIdentity app {.bundleID = id, .name = u"App %1"_s.arg(i)};
         app.nestedBundleIDs = {id + u".helper"_s, id + u".widget"_s};
-        app.appGroups = {u"VENDOR%1XX.com.vendor%2.shared"_s.arg(i % 40, 4, 10, QChar(u'0')).arg(i % 40),
-                         u"group."_s + id};
+        app.appGroups
+            = {u"VENDOR%1XX.com.vendor%2.shared"_s.arg(i % 40, 4, 10, QChar(u'0')).arg(i % 40), u"group."_s + id};
         app.url = mac.app(u"/Applications/App %1.app"_s.arg(i)).id(id).name(app.name).write();
         tree.apps.append(app);
     }
@@ -68,7 +67,7 @@ Tree generate(const SampleMac &mac)
         entry(u"Cookies"_s, id + u".binarycookies"_s);
         entry(u"Logs"_s, app.name);
         mac.userLaunchAgent(id + u".helper"_s, {.program = app.url + u"/Contents/MacOS/helper"_s});
-        mac.systemLaunchDaemon(id + u".daemon"_s, {.associatedBundleIdentifiers = QStringList{id}});
+        mac.systemLaunchDaemon(id + u".daemon"_s, {.associatedBundleIdentifiers = QStringList {id}});
         mac.systemFile(u"PrivilegedHelperTools"_s, id + u".daemon"_s);
         tree.entries += 3;
     }
@@ -109,7 +108,7 @@ int main()
     const SampleMac mac(dir.path());
     std::printf("generating %d apps and %d Library entries...\n", Config::apps, Config::libraryEntries);
     const Tree tree = generate(mac);
-    const LeftoverFinder finder{.home = mac.home(), .systemLibrary = mac.systemLibrary(), .canReadContainers = true};
+    const LeftoverFinder finder {.home = mac.home(), .systemLibrary = mac.systemLibrary(), .canReadContainers = true};
 
     qint64 found = 0;
     qint64 listed = 0;
@@ -135,14 +134,14 @@ int main()
         listTimes.append(listing);
         scanTimes.append(scanning);
         std::printf("round %d: baseline %.3f s, scans %.3f s, ratio %.2fx\n", round, listing / 1e9, scanning / 1e9,
-                    double(scanning) / double(listing));
+            double(scanning) / double(listing));
     }
     std::sort(listTimes.begin(), listTimes.end());
     std::sort(scanTimes.begin(), scanTimes.end());
     const qint64 listMedian = listTimes.at(listTimes.size() / 2);
     const qint64 scanMedian = scanTimes.at(scanTimes.size() / 2);
     std::printf("%d apps, %d Library entries, %lld items found per round\n", Config::apps, tree.entries,
-                static_cast<long long>(found / (Config::rounds + 1)));
+        static_cast<long long>(found / (Config::rounds + 1)));
     std::printf("median: baseline %.3f s, scans %.3f s\n", listMedian / 1e9, scanMedian / 1e9);
     std::printf("scan / listing ratio: %.2fx (target at most 3x)\n", double(scanMedian) / double(listMedian));
     return listed > 0 ? 0 : 1;

@@ -2,18 +2,18 @@
 
 #include <QFile>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -43,7 +43,8 @@ class TreeWalk final
 {
 public:
     TreeWalk(std::string top, std::stop_token stop, DiskSize::FolderOpener openFolder)
-        : m_stop(std::move(stop)), m_openFolder(openFolder)
+        : m_stop(std::move(stop))
+        , m_openFolder(openFolder)
     {
         m_pending.push_back(std::move(top));
     }
@@ -106,7 +107,7 @@ private:
     // Adds the folder's regular files to `bytes` and its sub-folders to `found`; false when the
     // walk was stopped part-way.
     bool list(const std::string &folder, std::vector<char> &buffer, std::vector<std::string> &found, qint64 &bytes,
-              qint64 &entries)
+        qint64 &entries)
     {
         const int fd = m_openFolder(folder.c_str());
         if (fd < 0)
@@ -123,7 +124,8 @@ private:
                 if (isDotOrDotDot(name))
                     continue;
                 unsigned char type = entry->d_type;
-                struct stat info {};
+                struct stat info {
+                };
                 if (type == DT_UNKNOWN) {
                     if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
                         continue;
@@ -152,7 +154,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::string> m_pending; ///< folders not yet listed, taken from the back
-    int m_busy = 0;                     ///< workers listing a folder right now
+    int m_busy = 0; ///< workers listing a folder right now
     std::atomic<bool> m_stopped = false;
     std::atomic<qint64> m_total = 0;
 };
@@ -169,7 +171,8 @@ qint64 allocatedBytes(const QString &path, std::stop_token stop)
 qint64 allocatedBytes(const QString &path, std::stop_token stop, FolderOpener openFolder)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info {
+    };
     if (native.isEmpty() || ::lstat(native.constData(), &info) != 0)
         return 0;
     if (S_ISREG(info.st_mode))

@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include <cerrno>
-
 #include <dirent.h>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -21,8 +21,8 @@ namespace FullDiskAccessProbe {
 
 const QStringList &relativeProbes()
 {
-    static const QStringList probes{u"Library/Safari"_s, u"Library/Mail"_s,
-                                    u"Library/Application Support/com.apple.TCC"_s};
+    static const QStringList probes {
+        u"Library/Safari"_s, u"Library/Mail"_s, u"Library/Application Support/com.apple.TCC"_s};
     return probes;
 }
 
@@ -52,8 +52,7 @@ int listFolder(const QString &path)
     if (!folder)
         return errno;
     errno = 0;
-    while (::readdir(folder)) {
-    }
+    while (::readdir(folder)) { }
     const int error = errno;
     ::closedir(folder);
     return error;

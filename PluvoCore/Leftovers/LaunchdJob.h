@@ -9,7 +9,7 @@
 /// associated with and the programs it starts. Empty when the item is not a readable job.
 struct LaunchdJob {
     QSet<QString> associatedBundleIDs; ///< "AssociatedBundleIdentifiers"
-    QStringList programPaths;          ///< "Program", then the first of "ProgramArguments"
+    QStringList programPaths; ///< "Program", then the first of "ProgramArguments"
 
     /// Whether a program path lies inside the application's bundle, compared as text.
     bool runs(const AppIdentity &app) const;

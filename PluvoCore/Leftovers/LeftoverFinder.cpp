@@ -28,16 +28,32 @@ QStringList children(const QString &folder)
     return names;
 }
 
-bool anyStartsWith(const QSet<QString> &keys, const QString &prefix)
+bool meets(const QStringList &keys, const QSet<QString> &owned)
+{
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString &key) { return owned.contains(key); });
+}
+
+bool anyStartsWith(const QStringList &keys, const QString &prefix)
 {
     return std::any_of(keys.cbegin(), keys.cend(), [&](const QString &key) { return key.startsWith(prefix); });
+}
+
+// The keys of one item: those read off its name, then the bundles its launchd job names.
+QStringList itemKeys(const QString &name, const QString &location, const LaunchdJob &job)
+{
+    QStringList keys = LeftoverNames::identityKeys(name, location);
+    for (const QString &id : job.associatedBundleIDs) {
+        if (!keys.contains(id))
+            keys.append(id);
+    }
+    return keys;
 }
 
 } // namespace
 
 const QStringList &LeftoverFinder::userLocations()
 {
-    static const QStringList locations{
+    static const QStringList locations {
         u"Application Support"_s,
         u"Caches"_s,
         u"Preferences"_s,
@@ -57,39 +73,39 @@ const QStringList &LeftoverFinder::userLocations()
 
 const QStringList &LeftoverFinder::systemLocations()
 {
-    static const QStringList locations{u"LaunchDaemons"_s, u"LaunchAgents"_s, u"PrivilegedHelperTools"_s,
-                                       u"Application Support"_s};
+    static const QStringList locations {
+        u"LaunchDaemons"_s, u"LaunchAgents"_s, u"PrivilegedHelperTools"_s, u"Application Support"_s};
     return locations;
 }
 
 const QSet<QString> &LeftoverFinder::containerLocations()
 {
-    static const QSet<QString> locations{u"Containers"_s, u"Group Containers"_s};
+    static const QSet<QString> locations {u"Containers"_s, u"Group Containers"_s};
     return locations;
 }
 
 const QSet<QString> &LeftoverFinder::nameMatchLocations()
 {
-    static const QSet<QString> locations{u"Application Support"_s, u"Caches"_s, u"Logs"_s};
+    static const QSet<QString> locations {u"Application Support"_s, u"Caches"_s, u"Logs"_s};
     return locations;
 }
 
 const QSet<QString> &LeftoverFinder::launchdLocations()
 {
-    static const QSet<QString> locations{u"LaunchAgents"_s, u"LaunchDaemons"_s};
+    static const QSet<QString> locations {u"LaunchAgents"_s, u"LaunchDaemons"_s};
     return locations;
 }
 
 const QStringList &LeftoverFinder::exactSuffixes()
 {
-    static const QStringList suffixes{u".plist.lockfile"_s, u".binarycookies"_s, u".savedState"_s, u".lockfile"_s,
-                                      u".plist"_s};
+    static const QStringList suffixes {
+        u".plist.lockfile"_s, u".binarycookies"_s, u".savedState"_s, u".lockfile"_s, u".plist"_s};
     return suffixes;
 }
 
 const QStringList &LeftoverFinder::updaterSuffixes()
 {
-    static const QStringList suffixes{u".ShipIt"_s};
+    static const QStringList suffixes {u".ShipIt"_s};
     return suffixes;
 }
 
@@ -108,9 +124,8 @@ LeftoverScan LeftoverFinder::scan(const AppIdentity &app, const QList<AppIdentit
     const QSet<QString> owned = app.ownedIdentities();
     const OwnerIndex owners(others);
     const QString bundlePrefix = app.bundleID + u'.';
-    const bool nameIsUnique = std::none_of(others.cbegin(), others.cend(), [&](const AppIdentity &other) {
-        return QString::compare(other.name, app.name, Qt::CaseInsensitive) == 0;
-    });
+    const bool nameIsUnique = std::none_of(others.cbegin(), others.cend(),
+        [&](const AppIdentity &other) { return QString::compare(other.name, app.name, Qt::CaseInsensitive) == 0; });
 
     LeftoverScan result;
     const QString userLibrary = home + u"/Library"_s;
@@ -120,33 +135,36 @@ LeftoverScan LeftoverFinder::scan(const AppIdentity &app, const QList<AppIdentit
             continue;
         }
         const QString folder = userLibrary + u'/' + location;
+        const bool holdsJobs = launchdLocations().contains(location);
+        const bool namesCount = nameMatchLocations().contains(location);
         for (const QString &name : children(folder)) {
-            QString item = folder + u'/' + name;
-            const LaunchdJob job = launchdJob(item, location);
-            const QSet<QString> keys = LeftoverNames::identityKeys(name, location) | job.associatedBundleIDs;
+            const QString item = folder + u'/' + name;
+            const LaunchdJob job = holdsJobs ? launchdJob(item, location) : LaunchdJob {};
+            const QStringList keys = itemKeys(name, location, job);
             if (const auto owner = owners.firstOwner(keys)) {
-                if (keys.intersects(owned) || anyStartsWith(keys, bundlePrefix))
-                    result.items.append({std::move(item), LeftoverKind::shared(others.at(*owner).name)});
-            } else if (keys.intersects(owned) || job.runs(app)) {
-                result.items.append({std::move(item), LeftoverKind::exact()});
-            } else if (nameIsUnique && LeftoverNames::matchesName(name, location, app)) {
-                result.items.append({std::move(item), LeftoverKind::nameMatch()});
+                if (meets(keys, owned) || anyStartsWith(keys, bundlePrefix))
+                    result.items.append({item, LeftoverKind::shared(others.at(*owner).name)});
+            } else if (meets(keys, owned) || job.runs(app)) {
+                result.items.append({item, LeftoverKind::exact()});
+            } else if (namesCount && nameIsUnique && LeftoverNames::matchesName(name, location, app)) {
+                result.items.append({item, LeftoverKind::nameMatch()});
             }
         }
     }
 
     for (const QString &location : systemLocations()) {
         const QString folder = systemLibrary + u'/' + location;
+        const bool holdsJobs = launchdLocations().contains(location);
         for (const QString &name : children(folder)) {
-            QString item = folder + u'/' + name;
-            const LaunchdJob job = launchdJob(item, location);
-            const QSet<QString> keys = LeftoverNames::identityKeys(name, location) | job.associatedBundleIDs;
-            if (!keys.intersects(owned) && !job.runs(app))
+            const QString item = folder + u'/' + name;
+            const LaunchdJob job = holdsJobs ? launchdJob(item, location) : LaunchdJob {};
+            const QStringList keys = itemKeys(name, location, job);
+            if (!meets(keys, owned) && !job.runs(app))
                 continue;
             // Another application's claim keeps a system item out: it is never offered as shared.
             if (owners.firstOwner(keys))
                 continue;
-            result.items.append({std::move(item), LeftoverKind::systemArea()});
+            result.items.append({item, LeftoverKind::systemArea()});
         }
     }
     return result;

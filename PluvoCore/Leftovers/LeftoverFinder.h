@@ -10,7 +10,7 @@
 /// Library folders, and classifies each. An immutable value that may run on any thread; it only
 /// lists folders and reads launchd property lists.
 struct LeftoverFinder {
-    QString home;          ///< the user's home folder; the user Library is its child "Library"
+    QString home; ///< the user's home folder; the user Library is its child "Library"
     QString systemLibrary; ///< the system Library folder ("/Library" under the system root)
     bool canReadContainers = false;
 

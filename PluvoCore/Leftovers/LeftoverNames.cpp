@@ -4,6 +4,7 @@
 #include "Leftovers/LeftoverFinder.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 using namespace Qt::StringLiterals;
 
@@ -18,8 +19,7 @@ const auto plistSuffix = u".plist"_s;
 const QRegularExpression &hostUUIDPattern()
 {
     // One compiled pattern per thread, so that scans on several threads never share its state.
-    thread_local const QRegularExpression pattern(
-        u"\\.[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}$"_s);
+    thread_local const QRegularExpression pattern(u"\\.[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}$"_s);
     return pattern;
 }
 
@@ -29,9 +29,9 @@ const QRegularExpression &hostUUIDPattern()
 
 namespace LeftoverNames {
 
-QSet<QString> identityKeys(const QString &name, const QString &location)
+QStringList identityKeys(const QString &name, const QString &location)
 {
-    QStringList identifiers{name};
+    QVarLengthArray<QString, 8> identifiers {name};
     for (const QString &suffix : LeftoverFinder::exactSuffixes()) {
         if (name.endsWith(suffix)) {
             identifiers.append(name.chopped(suffix.size()));
@@ -51,10 +51,12 @@ QSet<QString> identityKeys(const QString &name, const QString &location)
                 identifiers.append(identifiers.at(i).chopped(suffix.size()));
         }
     }
-    QSet<QString> keys;
+    QStringList keys;
     for (const QString &identifier : std::as_const(identifiers)) {
-        for (const QString &candidate : candidateIdentities(identifier))
-            keys.insert(candidate);
+        for (QString &candidate : candidateIdentities(identifier)) {
+            if (!keys.contains(candidate))
+                keys.append(std::move(candidate));
+        }
     }
     return keys;
 }

@@ -2,8 +2,8 @@
 
 #include "Records/AppIdentity.h"
 
-#include <QSet>
 #include <QString>
+#include <QStringList>
 
 /// How the name of an item found directly in a Library folder is read: the identity keys it may
 /// stand for, and whether it is named like an application.
@@ -11,8 +11,8 @@ namespace LeftoverNames {
 
 /// The keys of an item called `name` in the Library folder `location` ("Preferences/ByHost", ...):
 /// the name, the name without its file suffix, host identifier or updater suffix, each expanded
-/// by `candidateIdentities`.
-QSet<QString> identityKeys(const QString &name, const QString &location);
+/// by `candidateIdentities`. Each key appears once.
+QStringList identityKeys(const QString &name, const QString &location);
 
 /// Whether `name` is the application's name (or, in the updater cache location, its name plus the
 /// updater suffix), ignoring letter case, in a location where such names count.

@@ -9,7 +9,7 @@ OwnerIndex::OwnerIndex(const QList<AppIdentity> &apps)
     }
 }
 
-std::optional<qsizetype> OwnerIndex::firstOwner(const QSet<QString> &keys) const
+std::optional<qsizetype> OwnerIndex::firstOwner(const QStringList &keys) const
 {
     std::optional<qsizetype> first;
     for (const QString &key : keys) {

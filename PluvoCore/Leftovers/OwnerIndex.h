@@ -4,7 +4,7 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
+#include <QStringList>
 
 #include <optional>
 
@@ -17,7 +17,7 @@ public:
     explicit OwnerIndex(const QList<AppIdentity> &apps);
 
     /// The position of the first application whose owned keys meet `keys`.
-    std::optional<qsizetype> firstOwner(const QSet<QString> &keys) const;
+    std::optional<qsizetype> firstOwner(const QStringList &keys) const;
 
 private:
     QHash<QString, qsizetype> m_firstOwner; ///< key → position of the first application owning it

@@ -70,47 +70,87 @@ std::optional<quint64> bigEndianUint(QByteArrayView bytes, quint64 offset, quint
     return value;
 }
 
+// The element count of a binary object and where its contents begin: the low four bits of the
+// marker, or an integer object after it when they are all set.
+std::optional<std::pair<quint64, quint64>> countAndStart(QByteArrayView bytes, quint64 offset)
+{
+    const auto marker = bigEndianUint(bytes, offset, 1);
+    if (!marker)
+        return std::nullopt;
+    if ((*marker & 0xF) != 0xF)
+        return std::pair(*marker & 0xF, offset + 1);
+    const auto sizeMarker = bigEndianUint(bytes, offset + 1, 1);
+    if (!sizeMarker || (*sizeMarker >> 4) != 1 || (*sizeMarker & 0xF) > 3)
+        return std::nullopt;
+    const quint64 size = quint64(1) << (*sizeMarker & 0xF);
+    const auto count = bigEndianUint(bytes, offset + 2, size);
+    if (!count)
+        return std::nullopt;
+    return std::pair(*count, offset + 2 + size);
+}
+
+// libplist 2.2 aborts on an assertion when it hands out a dictionary key holding a zero
+// character, which only a binary list can carry.
+bool keyHoldsZero(QByteArrayView bytes, quint64 offset, quint64 end)
+{
+    const auto marker = bigEndianUint(bytes, offset, 1);
+    const auto counted = countAndStart(bytes, offset);
+    if (!marker || !counted || counted->second > end)
+        return true;
+    const auto [length, start] = *counted;
+    const int type = int(*marker >> 4);
+    if (type == 0x5)
+        return length > end - start || bytes.sliced(qsizetype(start), qsizetype(length)).contains('\0');
+    if (type == 0x6) {
+        if (length > (end - start) / 2)
+            return true;
+        for (quint64 i = 0; i < length; ++i) {
+            if (bigEndianUint(bytes, start + 2 * i, 2) == quint64(0))
+                return true;
+        }
+    }
+    return false;
+}
+
 // The objects an array, set or dictionary of a binary list refers to; nothing when the object
-// is malformed. Other objects refer to none.
-std::optional<std::vector<quint64>> references(QByteArrayView bytes, quint64 offset, quint64 end, quint64 refSize,
-                                               quint64 objectCount)
+// is malformed or is a dictionary with a key libplist cannot hand out. Other objects refer to none.
+// The objects end where the offset table begins, at `end`.
+std::optional<std::vector<quint64>> references(QByteArrayView bytes, quint64 offset, quint64 end, quint64 offsetSize,
+                                               quint64 refSize, quint64 objectCount)
 {
     if (offset >= end)
         return std::nullopt;
-    const uchar marker = uchar(bytes[qsizetype(offset)]);
-    const int type = marker >> 4;
+    const int type = uchar(bytes[qsizetype(offset)]) >> 4;
     if (type != 0xA && type != 0xC && type != 0xD)
         return std::vector<quint64>();
-    quint64 count = marker & 0xF;
-    quint64 at = offset + 1;
-    if (count == 0xF) {
-        const auto sizeMarker = bigEndianUint(bytes, at, 1);
-        if (!sizeMarker || (*sizeMarker >> 4) != 1 || (*sizeMarker & 0xF) > 3)
-            return std::nullopt;
-        const quint64 size = quint64(1) << (*sizeMarker & 0xF);
-        const auto value = bigEndianUint(bytes, at + 1, size);
-        if (!value)
-            return std::nullopt;
-        count = *value;
-        at += 1 + size;
-    }
-    if (at > end || (end - at) / refSize / (type == 0xD ? 2 : 1) < count)
+    const auto counted = countAndStart(bytes, offset);
+    if (!counted)
+        return std::nullopt;
+    const auto [count, at] = *counted;
+    const quint64 perEntry = type == 0xD ? 2 : 1;
+    if (at > end || (end - at) / refSize / perEntry < count)
         return std::nullopt;
     std::vector<quint64> result;
-    result.reserve(count * (type == 0xD ? 2 : 1));
-    for (quint64 i = 0; i < count * (type == 0xD ? 2 : 1); ++i) {
+    result.reserve(count * perEntry);
+    for (quint64 i = 0; i < count * perEntry; ++i) {
         const auto ref = bigEndianUint(bytes, at + i * refSize, refSize);
         if (!ref || *ref >= objectCount)
             return std::nullopt;
+        if (type == 0xD && i < count) {
+            const auto keyOffset = bigEndianUint(bytes, end + *ref * offsetSize, offsetSize);
+            if (!keyOffset || keyHoldsZero(bytes, *keyOffset, end))
+                return std::nullopt;
+        }
         result.push_back(*ref);
     }
     return result;
 }
 
 // Refuses a binary list whose nesting is too deep, whose shared objects would unfold into too
-// many nodes (libplist copies an object for every reference to it), which refers to itself, or
-// whose object table cannot be followed (libplist refuses those as well).
-bool binaryTooDeep(QByteArrayView bytes)
+// many nodes (libplist copies an object for every reference to it), with a key holding a zero
+// character, which refers to itself, or whose object table cannot be followed (libplist refuses
+// those as well).
+bool binaryRefused(QByteArrayView bytes)
 {
     if (bytes.size() < 8 + Config::binaryTrailerSize)
         return false;
@@ -140,7 +180,7 @@ bool binaryTooDeep(QByteArrayView bytes)
     std::vector<Frame> path;
     const auto enter = [&](quint64 index) {
         const auto offset = bigEndianUint(bytes, table + index * offsetSize, offsetSize);
-        auto children = offset ? references(bytes, *offset, table, refSize, count) : std::nullopt;
+        auto children = offset ? references(bytes, *offset, table, offsetSize, refSize, count) : std::nullopt;
         if (!children)
             return false;
         state[index] = onPath;
@@ -151,14 +191,17 @@ bool binaryTooDeep(QByteArrayView bytes)
         return true;
     while (!path.empty()) {
         Frame &frame = path.back();
+        if (quint64(path.size()) + frame.height > quint64(Config::maxDepth) || frame.nodes > Config::maxBinaryNodes)
+            return true;
         if (frame.next == frame.children.size()) {
-            state[frame.index] = done;
-            height[frame.index] = frame.height + 1;
-            nodes[frame.index] = frame.nodes;
+            const quint64 index = frame.index;
+            state[index] = done;
+            height[index] = frame.height + 1;
+            nodes[index] = frame.nodes;
             path.pop_back();
             if (!path.empty()) {
-                path.back().height = std::max(path.back().height, height[frame.index]);
-                path.back().nodes += nodes[frame.index];
+                path.back().height = std::max(path.back().height, height[index]);
+                path.back().nodes += nodes[index];
             }
             continue;
         }
@@ -171,9 +214,6 @@ bool binaryTooDeep(QByteArrayView bytes)
         } else if (!enter(child)) {
             return true;
         }
-        if (quint64(path.size()) + path.back().height > quint64(Config::maxDepth)
-            || path.back().nodes > Config::maxBinaryNodes)
-            return true;
     }
     return false;
 }
@@ -339,7 +379,7 @@ std::optional<PropertyList> PropertyList::fromData(const QByteArray &data)
 {
     if (data.isEmpty() || data.size() > std::numeric_limits<uint32_t>::max())
         return std::nullopt;
-    if (data.startsWith("bplist00") ? binaryTooDeep(data) : xmlTooDeep(data))
+    if (data.startsWith("bplist00") ? binaryRefused(data) : xmlTooDeep(data))
         return std::nullopt;
     plist_t parsed = nullptr;
     plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &parsed);

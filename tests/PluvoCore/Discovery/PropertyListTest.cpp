@@ -170,6 +170,18 @@ TEST(PropertyList, refusesListsNestedTooDeeplyForTheParser)
     EXPECT_FALSE(PropertyList::fromData(nestedBinary(40, 2)));
 }
 
+// libplist would abort on an assertion when handing out this key.
+TEST(PropertyList, refusesABinaryDictionaryWithAZeroInAKey)
+{
+    const QByteArray good = PropertyList::encode(QVariantMap{{u"ab"_s, u"value"_s}}, PropertyList::Format::binary);
+    ASSERT_TRUE(PropertyList::fromData(good));
+    const qsizetype key = good.indexOf("\x52" "ab");
+    ASSERT_GE(key, 0);
+    QByteArray zero = good;
+    zero[key + 2] = '\0';
+    EXPECT_FALSE(PropertyList::fromData(zero));
+}
+
 TEST(PropertyList, readsNestingTheWayItWasWritten)
 {
     QVariant nested = QStringList{u"innermost"_s};

@@ -7,13 +7,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
-#include <cerrno>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +20,8 @@ namespace {
 
 qint64 allocatedOnDisk(const QString &path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return -1;
     return qint64(info.st_blocks) * 512;
@@ -49,7 +49,7 @@ class DiskSizeTest : public ::testing::Test
 {
 protected:
     QTemporaryDir m_dir;
-    SampleMac m_mac{m_dir.path()};
+    SampleMac m_mac {m_dir.path()};
 };
 
 } // namespace
@@ -73,7 +73,7 @@ TEST_F(DiskSizeTest, CountsHiddenFilesAndTheInsidesOfNestedBundles)
                             .extension(u"Share"_s, u"com.example.app.share"_s)
                             .payload(50'000)
                             .write();
-    const QStringList files{
+    const QStringList files {
         m_mac.file(app + u"/.hidden"_s, 7'000),
         m_mac.file(app + u"/Contents/.DS_Store"_s, 3'000),
         m_mac.file(app + u"/Contents/Helpers/Helper.app/Contents/Resources/deep.bin"_s, 20'000),
@@ -99,7 +99,7 @@ TEST_F(DiskSizeTest, CountsHiddenFilesAndTheInsidesOfNestedBundles)
 TEST_F(DiskSizeTest, SkipsAFolderThatCannotBeListedAndCountsTheRest)
 {
     const QString top = m_mac.folder(u"/Library/Caches/com.example.app"_s);
-    const QStringList readable{m_mac.file(top + u"/a.bin"_s, 4'000), m_mac.file(top + u"/Open/b.bin"_s, 9'000)};
+    const QStringList readable {m_mac.file(top + u"/a.bin"_s, 4'000), m_mac.file(top + u"/Open/b.bin"_s, 9'000)};
     m_mac.file(top + u"/Locked/secret.bin"_s, 100'000);
     m_mac.file(top + u"/Open/Locked/deeper.bin"_s, 100'000);
 
@@ -111,7 +111,8 @@ TEST_F(DiskSizeTest, HardLinksCountPerEntryAndSymbolicLinksCountNothing)
 {
     const QString top = m_mac.folder(u"/Links"_s);
     const QString original = m_mac.file(top + u"/original.bin"_s, 30'000);
-    ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(top + u"/second.bin"_s).constData()), 0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(original).constData(), QFile::encodeName(top + u"/second.bin"_s).constData()), 0);
     const QString outside = m_mac.file(u"/Elsewhere/big.bin"_s, 200'000);
     m_mac.symlink(top + u"/to-file"_s, outside);
     m_mac.symlink(top + u"/to-folder"_s, u"/Elsewhere"_s);
@@ -128,7 +129,8 @@ TEST_F(DiskSizeTest, LargeTreeGivesTheSameTotalAsASumOfItsFiles)
     QStringList files;
     for (int folder = 0; folder < 40; ++folder) {
         for (int file = 0; file < 100; ++file)
-            files.append(m_mac.file(top + u"/Contents/F%1/S%2/f%3"_s.arg(folder).arg(file % 7).arg(file), 1 + file * 37));
+            files.append(
+                m_mac.file(top + u"/Contents/F%1/S%2/f%3"_s.arg(folder).arg(file % 7).arg(file), 1 + file * 37));
     }
     EXPECT_EQ(DiskSize::allocatedBytes(top), allocatedOnDisk(files));
 }

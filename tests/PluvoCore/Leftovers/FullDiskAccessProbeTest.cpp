@@ -33,8 +33,8 @@ struct StagedListing {
 TEST(FullDiskAccessProbe, DefaultProbesArePlacedInTheHomeFolderInOrder)
 {
     EXPECT_EQ(FullDiskAccessProbe::defaultProbes(u"/Users/me"_s),
-              (QStringList{u"/Users/me/Library/Safari"_s, u"/Users/me/Library/Mail"_s,
-                           u"/Users/me/Library/Application Support/com.apple.TCC"_s}));
+        (QStringList {u"/Users/me/Library/Safari"_s, u"/Users/me/Library/Mail"_s,
+            u"/Users/me/Library/Application Support/com.apple.TCC"_s}));
 }
 
 TEST(FullDiskAccessProbe, RealFoldersMissingOrReadable)
@@ -51,14 +51,14 @@ TEST(FullDiskAccessProbe, RealFoldersMissingOrReadable)
 
 TEST(FullDiskAccessProbe, VerdictFollowsTheFirstProbeThatIsNotMissing)
 {
-    const QStringList probes{u"/h/Library/Safari"_s, u"/h/Library/Mail"_s, u"/h/Library/TCC"_s};
+    const QStringList probes {u"/h/Library/Safari"_s, u"/h/Library/Mail"_s, u"/h/Library/TCC"_s};
     struct Case {
         const char *what;
         QHash<QString, int> answers;
         Status expected;
         qsizetype probesTried;
     };
-    const QList<Case> cases{
+    const QList<Case> cases {
         {"all missing", {}, Status::unknown, 3},
         {"second readable", {{probes[1], 0}}, Status::granted, 2},
         {"first refused, later readable", {{probes[0], EPERM}, {probes[1], 0}}, Status::denied, 1},
@@ -68,7 +68,7 @@ TEST(FullDiskAccessProbe, VerdictFollowsTheFirstProbeThatIsNotMissing)
         {"any other failure counts as refusal", {{probes[0], ENOTDIR}}, Status::denied, 1},
     };
     for (const Case &c : cases) {
-        StagedListing staged{.answers = c.answers};
+        StagedListing staged {.answers = c.answers};
         EXPECT_EQ(FullDiskAccessProbe::status(probes, staged.listing()), c.expected) << c.what;
         EXPECT_EQ(staged.asked, probes.first(c.probesTried)) << c.what;
     }

@@ -1,7 +1,6 @@
 #include "Leftovers/LaunchdJob.h"
 #include "Leftovers/LeftoverFinder.h"
 #include "Leftovers/LeftoverNames.h"
-
 #include "SampleMac.h"
 
 #include <QDir>
@@ -20,9 +19,15 @@ QStringList sortedVisibleNames(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.erase(std::remove_if(names.begin(), names.end(), [](const QString &name) { return name.startsWith(u'.'); }),
-                names.end());
+        names.end());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+QSet<QString> keysOf(const QString &name, const QString &location, const LaunchdJob &job)
+{
+    const QStringList fromName = LeftoverNames::identityKeys(name, location);
+    return QSet<QString>(fromName.cbegin(), fromName.cend()) | job.associatedBundleIDs;
 }
 
 bool anyStartsWith(const QSet<QString> &keys, const QString &prefix)
@@ -50,7 +55,7 @@ LeftoverScan scanByTheRule(const LeftoverFinder &finder, const AppIdentity &app,
         for (const QString &name : sortedVisibleNames(folder)) {
             const QString item = folder + u'/' + name;
             const LaunchdJob job = launchdJob(item, location);
-            const QSet<QString> keys = LeftoverNames::identityKeys(name, location) | job.associatedBundleIDs;
+            const QSet<QString> keys = keysOf(name, location, job);
             bool decided = false;
             for (const AppIdentity &other : others) {
                 if (other.ownedIdentities().intersects(keys)) {
@@ -75,12 +80,11 @@ LeftoverScan scanByTheRule(const LeftoverFinder &finder, const AppIdentity &app,
         for (const QString &name : sortedVisibleNames(folder)) {
             const QString item = folder + u'/' + name;
             const LaunchdJob job = launchdJob(item, location);
-            const QSet<QString> keys = LeftoverNames::identityKeys(name, location) | job.associatedBundleIDs;
+            const QSet<QString> keys = keysOf(name, location, job);
             if (!keys.intersects(owned) && !job.runs(app))
                 continue;
-            const bool claimed = std::any_of(others.cbegin(), others.cend(), [&](const AppIdentity &other) {
-                return other.ownedIdentities().intersects(keys);
-            });
+            const bool claimed = std::any_of(others.cbegin(), others.cend(),
+                [&](const AppIdentity &other) { return other.ownedIdentities().intersects(keys); });
             if (!claimed)
                 result.items.append({item, LeftoverKind::systemArea()});
         }
@@ -93,7 +97,9 @@ LeftoverScan scanByTheRule(const LeftoverFinder &finder, const AppIdentity &app,
 class CrowdedMac
 {
 public:
-    CrowdedMac(const SampleMac &mac, unsigned seed, int appCount) : m_mac(mac), m_random(seed)
+    CrowdedMac(const SampleMac &mac, unsigned seed, int appCount)
+        : m_mac(mac)
+        , m_random(seed)
     {
         for (int i = 0; i < appCount; ++i)
             m_apps.append(plan(i));
@@ -134,8 +140,9 @@ private:
     AppIdentity plan(int i)
     {
         const int vendor = pick(4);
-        AppIdentity app{.url = u"App%1"_s.arg(i), .bundleID = u"com.vendor%1.app%2"_s.arg(vendor).arg(pick(30)),
-                        .name = u"Tool %1"_s.arg(pick(60))};
+        AppIdentity app {.url = u"App%1"_s.arg(i),
+            .bundleID = u"com.vendor%1.app%2"_s.arg(vendor).arg(pick(30)),
+            .name = u"Tool %1"_s.arg(pick(60))};
         if (chance(10))
             app.name = app.name.toUpper();
         if (!m_apps.isEmpty() && chance(10))
@@ -243,7 +250,7 @@ QSet<QString> ownerNames(const SampleMac &mac, const Leftover &item, const QList
     const QString relative = item.url.mid(mac.userLibrary().size() + 1);
     const QString location = relative.left(relative.lastIndexOf(u'/'));
     const QString name = relative.mid(relative.lastIndexOf(u'/') + 1);
-    const QSet<QString> keys = LeftoverNames::identityKeys(name, location) | launchdJob(item.url, location).associatedBundleIDs;
+    const QSet<QString> keys = keysOf(name, location, launchdJob(item.url, location));
     QSet<QString> names;
     for (const AppIdentity &other : others) {
         if (other.ownedIdentities().intersects(keys))
@@ -264,8 +271,8 @@ TEST(OwnerLookup, IndexedScansEqualTheRuleOnCrowdedTrees)
         CrowdedMac crowded(mac, seed, 30);
         // Every second application is the subject; its others come in a fresh random order.
         for (qsizetype subject = 0; subject < crowded.apps().size(); subject += 2) {
-            const LeftoverFinder finder{.home = mac.home(), .systemLibrary = mac.systemLibrary(),
-                                        .canReadContainers = subject % 4 == 0};
+            const LeftoverFinder finder {
+                .home = mac.home(), .systemLibrary = mac.systemLibrary(), .canReadContainers = subject % 4 == 0};
             const AppIdentity &app = crowded.apps().at(subject);
             const QList<AppIdentity> others = crowded.othersInRandomOrder(subject);
             const LeftoverScan expected = scanByTheRule(finder, app, others);
@@ -279,7 +286,7 @@ TEST(OwnerLookup, IndexedScansEqualTheRuleOnCrowdedTrees)
     }
     // The trees must reach every branch of the rule, or the equality above proves little.
     for (const auto kind : {LeftoverKind::Case::exact, LeftoverKind::Case::nameMatch, LeftoverKind::Case::systemArea,
-                            LeftoverKind::Case::shared})
+             LeftoverKind::Case::shared})
         EXPECT_GT(kinds.value(kind), 5) << int(kind);
     EXPECT_GT(sharedAmongSeveral, 5);
 }
