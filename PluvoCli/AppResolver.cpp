@@ -48,7 +48,7 @@ QString resolvedBundle(const QString &operand)
 
 AppResolution resolveApps(const QStringList &operands, const QList<AppRow> &rows)
 {
-    AppResolution result{.order = operands};
+    AppResolution result {.order = operands};
     for (const QString &operand : operands) {
         if (isPathOperand(operand)) {
             const QString path = resolvedBundle(operand);
@@ -56,7 +56,8 @@ AppResolution resolveApps(const QStringList &operands, const QList<AppRow> &rows
                 result.error = L(u"앱 번들이 아닙니다: "_s, u"not an application bundle: "_s) + operand;
                 return result;
             }
-            const auto listed = std::find_if(rows.cbegin(), rows.cend(), [&](const AppRow &row) { return row.id() == path; });
+            const auto listed
+                = std::find_if(rows.cbegin(), rows.cend(), [&](const AppRow &row) { return row.id() == path; });
             if (listed != rows.cend())
                 result.rowIds.insert(operand, listed->id());
             else if (!result.bundles.contains(path))
@@ -86,7 +87,8 @@ AppResolution resolveApps(const QStringList &operands, const QList<AppRow> &rows
         }
         QList<const AppRow *> similar;
         for (const AppRow &row : rows) {
-            if (row.app.name.contains(operand, Qt::CaseInsensitive) || row.app.bundleID.contains(operand, Qt::CaseInsensitive))
+            if (row.app.name.contains(operand, Qt::CaseInsensitive)
+                || row.app.bundleID.contains(operand, Qt::CaseInsensitive))
                 similar.append(&row);
         }
         result.error = L(u"그런 앱이 없습니다: "_s, u"no such app: "_s) + operand;

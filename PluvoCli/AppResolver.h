@@ -6,10 +6,10 @@
 
 /// How the command line's APP operands map to rows of the list.
 struct AppResolution {
-    QStringList order;              ///< the operands, in the order given
+    QStringList order; ///< the operands, in the order given
     QHash<QString, QString> rowIds; ///< operand → id of the listed row it names
-    QStringList bundles;            ///< bundle paths from elsewhere, to add to the list
-    QString error;                  ///< a one-line reason when some operand names no app or several
+    QStringList bundles; ///< bundle paths from elsewhere, to add to the list
+    QString error; ///< a one-line reason when some operand names no app or several
 };
 
 /// Matches each operand as a bundle path (anything with a slash, or an existing "*.app" folder),

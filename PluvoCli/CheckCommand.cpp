@@ -21,8 +21,9 @@ CliExit runCheck(CliSession &session, const CliArguments &arguments)
         const std::optional<SafetyRejection> rejection = asApp ? guard.checkApp(path) : guard.checkLeftover(path);
         allAllowed = allAllowed && !rejection;
         const QString result = rejection ? rejectionName(*rejection) : u"ok"_s;
-        checks.append(QJsonObject{{u"path"_s, path}, {u"result"_s, result}});
-        table.append({rejection ? L(u"거절"_s, u"refused"_s) + u" ("_s + result + u')' : L(u"허용"_s, u"allowed"_s), path});
+        checks.append(QJsonObject {{u"path"_s, path}, {u"result"_s, result}});
+        table.append(
+            {rejection ? L(u"거절"_s, u"refused"_s) + u" ("_s + result + u')' : L(u"허용"_s, u"allowed"_s), path});
     }
     if (arguments.has(u"json"_s))
         session.console().print(CliJson::text({{u"checks"_s, checks}}));

@@ -16,7 +16,7 @@ struct CommandSpec {
 
 const QHash<QString, CommandSpec> &commands()
 {
-    static const QHash<QString, CommandSpec> table{
+    static const QHash<QString, CommandSpec> table {
         {u"list"_s, {CliArguments::Command::list, {u"unused"_s, u"json"_s}, false}},
         {u"scan"_s, {CliArguments::Command::scan, {u"no-containers"_s, u"sizes"_s, u"json"_s}, true}},
         {u"remove"_s, {CliArguments::Command::remove, {u"dry-run"_s, u"yes"_s, u"keep-app"_s, u"json"_s}, true}},
@@ -40,8 +40,8 @@ CliParse CliParse::parse(const QStringList &arguments)
     for (; i < arguments.size() && arguments[i].startsWith(u"--"_s); ++i) {
         const QString option = arguments[i];
         std::optional<QString> *target = option == u"--root"_s ? &result.root
-                                         : option == u"--home"_s ? &result.home
-                                                                 : nullptr;
+            : option == u"--home"_s                            ? &result.home
+                                                               : nullptr;
         if (!target)
             return failure(L(u"알 수 없는 옵션: "_s, u"unknown option: "_s) + option);
         if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
@@ -49,7 +49,8 @@ CliParse CliParse::parse(const QStringList &arguments)
         *target = arguments[++i];
     }
     if (i >= arguments.size())
-        return failure(L(u"명령이 필요합니다 (list, scan, remove, check)"_s, u"a command is needed (list, scan, remove, check)"_s));
+        return failure(L(
+            u"명령이 필요합니다 (list, scan, remove, check)"_s, u"a command is needed (list, scan, remove, check)"_s));
 
     const QString name = arguments[i++];
     const auto command = commands().constFind(name);

@@ -12,8 +12,7 @@ CliConsole::CliConsole()
     : m_out(stdout)
     , m_err(stderr)
     , m_errIsTerminal(::isatty(STDERR_FILENO) == 1)
-{
-}
+{ }
 
 void CliConsole::print(const QString &line)
 {

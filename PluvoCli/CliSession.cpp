@@ -36,7 +36,7 @@ std::unique_ptr<CliSession> CliSession::open(const CliArguments &arguments, CliC
     // The user's Trash lives in the home folder, so a home given on the command line brings its own.
     if (arguments.home)
         qputenv("HOME", QFile::encodeName(*home));
-    PluvoEnvironment::Paths paths{.root = SystemRoot(*root), .home = *home};
+    PluvoEnvironment::Paths paths {.root = SystemRoot(*root), .home = *home};
     const bool canReadContainers = !arguments.has(u"no-containers"_s)
         && FullDiskAccessProbe::status(FullDiskAccessProbe::defaultProbes(paths.home))
             != FullDiskAccessProbe::Status::denied;
@@ -48,8 +48,7 @@ CliSession::CliSession(PluvoEnvironment::Paths paths, std::unique_ptr<AppListMod
     : m_paths(std::move(paths))
     , m_model(std::move(model))
     , m_console(console)
-{
-}
+{ }
 
 QCoro::Task<> CliSession::load()
 {
@@ -69,8 +68,8 @@ QCoro::Task<std::optional<QStringList>> CliSession::resolve(QStringList operands
         const DropResult dropped = co_await m_model->drop(resolution.bundles);
         if (dropped.kind == DropResult::Case::rejected || dropped.count < resolution.bundles.size()) {
             m_console.error(dropped.kind == DropResult::Case::rejected
-                                ? dropped.message
-                                : L(u"앱을 목록에 더하지 못했습니다"_s, u"Some apps could not be added"_s));
+                    ? dropped.message
+                    : L(u"앱을 목록에 더하지 못했습니다"_s, u"Some apps could not be added"_s));
             co_return std::nullopt;
         }
     }
@@ -95,7 +94,7 @@ QCoro::Task<> CliSession::prepare(QStringList ids)
         const QString id = ids[i];
         if (const AppRow *found = row(id)) {
             m_console.progress(L(u"딸린 파일 찾는 중 "_s, u"Finding files "_s) + QString::number(i + 1) + u'/'
-                               + QString::number(ids.size()) + u": "_s + found->app.name);
+                + QString::number(ids.size()) + u": "_s + found->app.name);
         }
         co_await m_model->prepare(id);
     }

@@ -20,8 +20,8 @@ QCoro::Task<CliExit> runList(CliSession &session, CliArguments arguments)
         QJsonArray apps;
         for (const AppRow &row : rows) {
             QJsonObject app = CliJson::identity(row.app);
-            app.insert(u"lastUsed"_s, row.lastUsed ? QJsonValue(row.lastUsed->toUTC().toString(Qt::ISODate))
-                                                   : QJsonValue(QJsonValue::Null));
+            app.insert(u"lastUsed"_s,
+                row.lastUsed ? QJsonValue(row.lastUsed->toUTC().toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null));
             app.insert(u"isRunning"_s, row.isRunning);
             app.insert(u"isActiveInBackground"_s, row.isActiveInBackground);
             apps.append(app);
@@ -37,7 +37,8 @@ QCoro::Task<CliExit> runList(CliSession &session, CliArguments arguments)
             state.append(ListWording::running());
         if (row.isActiveInBackground)
             state.append(ListWording::inBackground());
-        table.append({row.app.name, row.app.bundleID, Format::lastUsed(model.monthsSinceUse(row)), state.join(u", "_s)});
+        table.append(
+            {row.app.name, row.app.bundleID, Format::lastUsed(model.monthsSinceUse(row)), state.join(u", "_s)});
     }
     session.console().table(table);
     co_return CliExit::ok;

@@ -13,9 +13,8 @@ namespace {
 
 QJsonObject planJson(const RemovalPlan &plan)
 {
-    return {{u"apps"_s, QJsonArray::fromStringList(plan.appNames)},
-            {u"pathCount"_s, plan.pathCount},
-            {u"bytes"_s, plan.bytes}};
+    return {{u"apps"_s, QJsonArray::fromStringList(plan.appNames)}, {u"pathCount"_s, plan.pathCount},
+        {u"bytes"_s, plan.bytes}};
 }
 
 void printPlan(CliConsole &console, const RemovalPlan &plan)
@@ -83,7 +82,7 @@ QCoro::Task<CliExit> runRemove(CliSession &session, CliArguments arguments)
     if (!arguments.has(u"yes"_s)) {
         if (!console.inputIsTerminal()) {
             console.error(L(u"--yes 없이는 아무것도 옮기지 않습니다: 표준 입력이 터미널이 아닙니다"_s,
-                            u"nothing moved: without --yes, confirmation needs a terminal on standard input"_s));
+                u"nothing moved: without --yes, confirmation needs a terminal on standard input"_s));
             co_return CliExit::usage;
         }
         const QString question = json ? RemovalWording::confirmHeadline(*plan) + u' ' : QString();

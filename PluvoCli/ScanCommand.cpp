@@ -14,16 +14,15 @@ QJsonObject scanJson(const AppRow &row, bool sizes)
 {
     QJsonArray items;
     for (const Leftover &item : row.scan->items) {
-        QJsonObject entry{{u"path"_s, item.url}, {u"kind"_s, CliJson::kindName(item.kind)}};
+        QJsonObject entry {{u"path"_s, item.url}, {u"kind"_s, CliJson::kindName(item.kind)}};
         if (item.kind.kind == LeftoverKind::Case::shared)
             entry.insert(u"sharedWith"_s, item.kind.sharedWith);
         if (sizes)
             entry.insert(u"bytes"_s, row.bytes.value(item.url, 0));
         items.append(entry);
     }
-    QJsonObject scan{{u"app"_s, CliJson::identity(row.app)},
-                     {u"items"_s, items},
-                     {u"skippedForPermission"_s, row.scan->skippedForPermission}};
+    QJsonObject scan {{u"app"_s, CliJson::identity(row.app)}, {u"items"_s, items},
+        {u"skippedForPermission"_s, row.scan->skippedForPermission}};
     if (sizes)
         scan.insert(u"bundleBytes"_s, row.bytes.value(row.id(), 0));
     return scan;
@@ -32,7 +31,8 @@ QJsonObject scanJson(const AppRow &row, bool sizes)
 void printScan(CliConsole &console, const AppRow &row, bool sizes)
 {
     const auto sized = [&](const QString &path) {
-        return sizes ? QStringList{u"    "_s + path, Format::bytes(row.bytes.value(path, 0))} : QStringList{u"    "_s + path};
+        return sizes ? QStringList {u"    "_s + path, Format::bytes(row.bytes.value(path, 0))}
+                     : QStringList {u"    "_s + path};
     };
     const auto group = [&](const QString &title, LeftoverKind::Case kind, QList<QStringList> &table) {
         bool titled = false;
@@ -47,11 +47,11 @@ void printScan(CliConsole &console, const AppRow &row, bool sizes)
     };
 
     console.print(row.app.name + u" ("_s + row.app.bundleID + u')'
-                  + (sizes ? u"  "_s + Format::bytes(row.totalBytes()) : QString()));
-    QList<QStringList> table{{u"  "_s + LeftoverWording::appGroupTitle()}, sized(row.id())};
+        + (sizes ? u"  "_s + Format::bytes(row.totalBytes()) : QString()));
+    QList<QStringList> table {{u"  "_s + LeftoverWording::appGroupTitle()}, sized(row.id())};
     group(LeftoverWording::exactGroupTitle(), LeftoverKind::Case::exact, table);
     group(LeftoverWording::nameMatchGroupTitle() + u" — "_s + LeftoverWording::nameMatchNote(),
-          LeftoverKind::Case::nameMatch, table);
+        LeftoverKind::Case::nameMatch, table);
     bool leftTitled = false;
     for (const Leftover &item : row.scan->items) {
         if (item.isSelectable())

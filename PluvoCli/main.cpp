@@ -36,8 +36,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QByteArray override = qgetenv("PLUVO_LANG");
     Lang::setCurrent(Lang::resolve(QLocale::system().uiLanguages(),
-                                   qEnvironmentVariableIsSet("PLUVO_LANG") ? std::optional(QString::fromUtf8(override))
-                                                                           : std::nullopt));
+        qEnvironmentVariableIsSet("PLUVO_LANG") ? std::optional(QString::fromUtf8(override)) : std::nullopt));
     CliConsole console;
     QStringList arguments = app.arguments().mid(1);
     if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s)) {

@@ -139,11 +139,12 @@ QString SampleApp::executablePath() const
 
 QString SampleApp::write() const
 {
-    SampleFiles::writeFile(m_path + u"/Contents/Info.plist"_s, m_rawInfo.value_or(PropertyList::encode(m_info, m_format)));
+    SampleFiles::writeFile(
+        m_path + u"/Contents/Info.plist"_s, m_rawInfo.value_or(PropertyList::encode(m_info, m_format)));
 
     const QString executable = executablePath();
-    const QByteArray bytes = m_executable.value_or(m_signed ? SampleMachO::signedExecutable(m_signature)
-                                                            : SampleMachO::unsignedExecutable());
+    const QByteArray bytes = m_executable.value_or(
+        m_signed ? SampleMachO::signedExecutable(m_signature) : SampleMachO::unsignedExecutable());
     SampleFiles::writeFile(executable, bytes);
     SampleFiles::makeExecutable(executable);
 

@@ -58,8 +58,7 @@ bool writeFilled(const QString &path, qint64 bytes)
 
 bool makeExecutable(const QString &path)
 {
-    return QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup
-                                           | QFile::ExeOther);
+    return QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
 bool makeSymlink(const QString &path, const QString &target)

@@ -16,13 +16,19 @@ struct Vendor {
     const char16_t *team;
 };
 
-constexpr std::array vendors{
-    Vendor{u"nimbuslabs", u"Nimbus Labs", u"N1MBU5LAB2"},   Vendor{u"fernwood", u"Fernwood", u"FERNW00D77"},
-    Vendor{u"quillsoft", u"Quillsoft", u"QU1LL50FT3"},      Vendor{u"tidepool", u"Tidepool", u"T1DEP00L88"},
-    Vendor{u"lanternhq", u"Lantern", u"LANTERN4HQ"},        Vendor{u"orbitworks", u"Orbit Works", u"0RB1TW0RK5"},
-    Vendor{u"pebblebyte", u"Pebblebyte", u"PEBB1EBYTE"},    Vendor{u"saltmarsh", u"Saltmarsh", u"5A1TMAR5H9"},
-    Vendor{u"kestrel", u"Kestrel", u"KE5TREL123"},          Vendor{u"brightfield", u"Brightfield", u"BR1GHTF1E1"},
-    Vendor{u"cobaltbay", u"Cobalt Bay", u"C0BA1TBAY6"},     Vendor{u"hanbit", u"Hanbit Soft", u"HANB1T50FT"},
+constexpr std::array vendors {
+    Vendor {u"nimbuslabs", u"Nimbus Labs", u"N1MBU5LAB2"},
+    Vendor {u"fernwood", u"Fernwood", u"FERNW00D77"},
+    Vendor {u"quillsoft", u"Quillsoft", u"QU1LL50FT3"},
+    Vendor {u"tidepool", u"Tidepool", u"T1DEP00L88"},
+    Vendor {u"lanternhq", u"Lantern", u"LANTERN4HQ"},
+    Vendor {u"orbitworks", u"Orbit Works", u"0RB1TW0RK5"},
+    Vendor {u"pebblebyte", u"Pebblebyte", u"PEBB1EBYTE"},
+    Vendor {u"saltmarsh", u"Saltmarsh", u"5A1TMAR5H9"},
+    Vendor {u"kestrel", u"Kestrel", u"KE5TREL123"},
+    Vendor {u"brightfield", u"Brightfield", u"BR1GHTF1E1"},
+    Vendor {u"cobaltbay", u"Cobalt Bay", u"C0BA1TBAY6"},
+    Vendor {u"hanbit", u"Hanbit Soft", u"HANB1T50FT"},
 };
 
 struct AppName {
@@ -30,25 +36,43 @@ struct AppName {
     const char16_t *slug;
 };
 
-constexpr std::array appNames{
-    AppName{u"Cloudnote", u"cloudnote"},        AppName{u"Sketchbook Pro", u"sketchbook"},
-    AppName{u"Mailroom", u"mailroom"},          AppName{u"Tide Timer", u"tidetimer"},
-    AppName{u"Lantern VPN", u"vpn"},            AppName{u"Orbit FTP", u"ftp"},
-    AppName{u"Pebble Paint", u"paint"},         AppName{u"Salt Music", u"music"},
-    AppName{u"Kestrel Mail", u"mail"},          AppName{u"Field Notes", u"fieldnotes"},
-    AppName{u"Cobalt Terminal", u"terminal"},   AppName{u"한빛 사전", u"dictionary"},
-    AppName{u"Cloudnote Mini", u"cloudnote-mini"}, AppName{u"Fern Reader", u"reader"},
-    AppName{u"Quill Writer", u"writer"},        AppName{u"Tidepool Sync", u"sync"},
-    AppName{u"Lantern Backup", u"backup"},      AppName{u"Orbit Remote", u"remote"},
-    AppName{u"Pebble Photos", u"photos"},       AppName{u"Salt Radio", u"radio"},
-    AppName{u"Kestrel Calendar", u"calendar"},  AppName{u"Brightside", u"brightside"},
-    AppName{u"Cobalt Code", u"code"},           AppName{u"한빛 메모", u"memo"},
-    AppName{u"Nimbus Drive", u"drive"},         AppName{u"Fern Books", u"books"},
-    AppName{u"Quill Slides", u"slides"},        AppName{u"Tide Charts", u"charts"},
-    AppName{u"Lantern Keys", u"keys"},          AppName{u"Orbit Chat", u"chat"},
-    AppName{u"Pebble Scan", u"scan"},           AppName{u"Salt Podcasts", u"podcasts"},
-    AppName{u"Kestrel Tasks", u"tasks"},        AppName{u"Bright Maps", u"maps"},
-    AppName{u"Cobalt DB", u"database"},         AppName{u"한빛 번역", u"translator"},
+constexpr std::array appNames {
+    AppName {u"Cloudnote", u"cloudnote"},
+    AppName {u"Sketchbook Pro", u"sketchbook"},
+    AppName {u"Mailroom", u"mailroom"},
+    AppName {u"Tide Timer", u"tidetimer"},
+    AppName {u"Lantern VPN", u"vpn"},
+    AppName {u"Orbit FTP", u"ftp"},
+    AppName {u"Pebble Paint", u"paint"},
+    AppName {u"Salt Music", u"music"},
+    AppName {u"Kestrel Mail", u"mail"},
+    AppName {u"Field Notes", u"fieldnotes"},
+    AppName {u"Cobalt Terminal", u"terminal"},
+    AppName {u"한빛 사전", u"dictionary"},
+    AppName {u"Cloudnote Mini", u"cloudnote-mini"},
+    AppName {u"Fern Reader", u"reader"},
+    AppName {u"Quill Writer", u"writer"},
+    AppName {u"Tidepool Sync", u"sync"},
+    AppName {u"Lantern Backup", u"backup"},
+    AppName {u"Orbit Remote", u"remote"},
+    AppName {u"Pebble Photos", u"photos"},
+    AppName {u"Salt Radio", u"radio"},
+    AppName {u"Kestrel Calendar", u"calendar"},
+    AppName {u"Brightside", u"brightside"},
+    AppName {u"Cobalt Code", u"code"},
+    AppName {u"한빛 메모", u"memo"},
+    AppName {u"Nimbus Drive", u"drive"},
+    AppName {u"Fern Books", u"books"},
+    AppName {u"Quill Slides", u"slides"},
+    AppName {u"Tide Charts", u"charts"},
+    AppName {u"Lantern Keys", u"keys"},
+    AppName {u"Orbit Chat", u"chat"},
+    AppName {u"Pebble Scan", u"scan"},
+    AppName {u"Salt Podcasts", u"podcasts"},
+    AppName {u"Kestrel Tasks", u"tasks"},
+    AppName {u"Bright Maps", u"maps"},
+    AppName {u"Cobalt DB", u"database"},
+    AppName {u"한빛 번역", u"translator"},
 };
 
 constexpr int daysInYear = 365;
@@ -77,7 +101,7 @@ Plan planFor(int index)
     const QString baseName = QString::fromUtf16(appName.name);
     const QString name = round == 0 ? baseName : baseName + u' ' + number;
     const QString domain = u"com."_s + QString::fromUtf16(vendor.domain);
-    Plan result{
+    Plan result {
         .name = name,
         .bundleID = domain + u'.' + QString::fromUtf16(appName.slug) + number,
         .team = QString::fromUtf16(vendor.team),
@@ -121,8 +145,7 @@ void addNested(SampleApp &app, const Plan &plan, int count)
     }
 }
 
-void addLeftovers(const SampleMac &mac, const Plan &plan, int index, const SampleShape &shape,
-                  const QString &bundle)
+void addLeftovers(const SampleMac &mac, const Plan &plan, int index, const SampleShape &shape, const QString &bundle)
 {
     const qint64 bytes = shape.bytesPerFile * shape.filesPerLeftover;
     const int files = shape.filesPerLeftover;
@@ -131,8 +154,8 @@ void addLeftovers(const SampleMac &mac, const Plan &plan, int index, const Sampl
     mac.userFolder(u"Application Support"_s, plan.name, bytes, files);
     mac.userFolder(u"Caches"_s, id, bytes * 2, files);
     mac.plist(mac.userLibrary(u"Preferences/"_s + id + u".plist"_s),
-              QVariantMap{{u"NSWindowFrame"_s, u"120 80 960 640 0 0 1440 875"_s}, {u"LaunchCount"_s, index + 3}},
-              index % 3 == 0 ? PropertyList::Format::binary : PropertyList::Format::xml);
+        QVariantMap {{u"NSWindowFrame"_s, u"120 80 960 640 0 0 1440 875"_s}, {u"LaunchCount"_s, index + 3}},
+        index % 3 == 0 ? PropertyList::Format::binary : PropertyList::Format::xml);
     mac.userFolder(u"Saved Application State"_s, id + u".savedState"_s, shape.bytesPerFile, 1);
     if (index % 3 == 1)
         mac.userFile(u"Preferences/ByHost"_s, SampleMac::byHostName(id), shape.bytesPerFile / 4);
@@ -154,18 +177,18 @@ void addLeftovers(const SampleMac &mac, const Plan &plan, int index, const Sampl
 
     if (index % 5 == 1) {
         mac.userLaunchAgent(id + u".updater"_s,
-                            {.programArguments = {mac.userLibrary(u"Application Support/"_s + plan.name + u"/Updater"_s),
-                                                  u"--background"_s}});
+            {.programArguments
+                = {mac.userLibrary(u"Application Support/"_s + plan.name + u"/Updater"_s), u"--background"_s}});
     }
     if (index % 6 == 3) {
-        const QString helper = bundle + u"/Contents/Library/LoginItems/"_s + plan.name + u" Helper.app/Contents/MacOS/"_s
-            + plan.name + u" Helper"_s;
+        const QString helper = bundle + u"/Contents/Library/LoginItems/"_s + plan.name
+            + u" Helper.app/Contents/MacOS/"_s + plan.name + u" Helper"_s;
         mac.userLaunchAgent(id + u".helper"_s, {.program = helper});
     }
     if (index % 7 == 0) {
         const QString daemon = id + u".daemon"_s;
         const QString tool = mac.systemFile(u"PrivilegedHelperTools"_s, daemon, shape.bytesPerFile);
-        const QVariant associated = index % 14 == 0 ? QVariant(id) : QVariant(QStringList{id});
+        const QVariant associated = index % 14 == 0 ? QVariant(id) : QVariant(QStringList {id});
         mac.systemLaunchDaemon(daemon, {.program = tool, .associatedBundleIdentifiers = associated});
         mac.systemFolder(u"Application Support"_s, plan.vendorFolder, bytes, files);
     }

@@ -7,11 +7,11 @@
 
 /// How large a generated sample Mac is.
 struct SampleShape {
-    int apps = 36;                 ///< applications in the application folders
-    int nestedPerApp = 2;          ///< nested bundles per application: login item, extension, XPC service, ...
-    int filesPerLeftover = 2;      ///< files in each leftover folder
+    int apps = 36; ///< applications in the application folders
+    int nestedPerApp = 2; ///< nested bundles per application: login item, extension, XPC service, ...
+    int filesPerLeftover = 2; ///< files in each leftover folder
     qint64 bytesPerFile = 16 * 1024;
-    bool leftovers = true;         ///< also the Library items, launchd jobs and helpers of each application
+    bool leftovers = true; ///< also the Library items, launchd jobs and helpers of each application
     QDateTime today = QDateTime::currentDateTimeUtc(); ///< last-used dates fall in the year before it
     quint32 seed = 2026;
 

@@ -32,9 +32,8 @@ QString SampleMac::path(const QString &path) const
         return m_home;
     if (path.startsWith(u"~/"))
         return m_home + path.mid(1);
-    const auto inside = [&path](const QString &folder) {
-        return folder == u"/" || path == folder || path.startsWith(folder + u'/');
-    };
+    const auto inside
+        = [&path](const QString &folder) { return folder == u"/" || path == folder || path.startsWith(folder + u'/'); };
     if (inside(m_root) || inside(m_home))
         return path;
     return path.startsWith(u'/') ? QString(m_root + path) : QString(m_root + u'/' + path);
@@ -130,7 +129,7 @@ QString SampleMac::filledFolder(const QString &path, qint64 bytes, int files) co
 
 QString SampleMac::launchJob(const QString &folder, const QString &name, const SampleJob &job) const
 {
-    QVariantMap contents{{u"Label"_s, name}};
+    QVariantMap contents {{u"Label"_s, name}};
     if (job.program)
         contents.insert(u"Program"_s, *job.program);
     if (!job.programArguments.isEmpty())

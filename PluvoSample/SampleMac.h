@@ -50,8 +50,8 @@ public:
     /// A regular file of `bytes` bytes (really written, not sparse).
     QString file(const QString &path, qint64 bytes = 0) const;
     QString write(const QString &path, const QByteArray &contents) const;
-    QString plist(const QString &path, const QVariant &contents,
-                  PropertyList::Format format = PropertyList::Format::xml) const;
+    QString plist(
+        const QString &path, const QVariant &contents, PropertyList::Format format = PropertyList::Format::xml) const;
     /// A symbolic link at `path`; an absolute or "~/" target is placed like any other path, a
     /// relative one is stored as given.
     QString symlink(const QString &path, const QString &target) const;

@@ -13,11 +13,11 @@ namespace {
 
 namespace Config {
 #if defined(__aarch64__)
-constexpr quint32 cpuType = 0x0100000c;  // CPU_TYPE_ARM64
-constexpr quint32 cpuSubtype = 0;        // CPU_SUBTYPE_ARM64_ALL
+constexpr quint32 cpuType = 0x0100000c; // CPU_TYPE_ARM64
+constexpr quint32 cpuSubtype = 0; // CPU_SUBTYPE_ARM64_ALL
 #else
-constexpr quint32 cpuType = 0x01000007;  // CPU_TYPE_X86_64
-constexpr quint32 cpuSubtype = 3;        // CPU_SUBTYPE_X86_64_ALL
+constexpr quint32 cpuType = 0x01000007; // CPU_TYPE_X86_64
+constexpr quint32 cpuSubtype = 3; // CPU_SUBTYPE_X86_64_ALL
 #endif
 constexpr quint32 machMagic64 = 0xfeedfacf;
 constexpr quint32 executeFileType = 2;
@@ -97,7 +97,7 @@ void appendName16(QByteArray &out, const char *name)
 }
 
 void appendSegment(QByteArray &out, const char *name, quint64 vmAddress, quint64 vmSize, quint64 fileOffset,
-                   quint64 fileSize, quint32 protection)
+    quint64 fileSize, quint32 protection)
 {
     appendLe32(out, Config::segmentCommand64);
     appendLe32(out, Config::segmentCommandSize);
@@ -144,7 +144,7 @@ QByteArray entitlementsBlob(const SampleSignature &signature)
 // A code directory of the version that records a team, hashing the code pages and the special
 // slots (requirements and entitlements) with SHA-256 as codesign does.
 QByteArray codeDirectory(const SampleSignature &signature, QByteArrayView code, const QByteArray &requirements,
-                         const QByteArray &entitlements)
+    const QByteArray &entitlements)
 {
     const quint32 pageSize = 1u << Config::codePageShift;
     const quint32 codeSlots = static_cast<quint32>((code.size() + pageSize - 1) / pageSize);
@@ -154,8 +154,8 @@ QByteArray codeDirectory(const SampleSignature &signature, QByteArrayView code, 
     const QByteArray team = signature.teamID ? signature.teamID->toUtf8() + '\0' : QByteArray();
     const quint32 identOffset = Config::codeDirectoryHeaderSize;
     const quint32 teamOffset = team.isEmpty() ? 0 : identOffset + static_cast<quint32>(identifier.size());
-    const quint32 hashOffset = identOffset + static_cast<quint32>(identifier.size() + team.size())
-        + specialSlots * Config::hashSize;
+    const quint32 hashOffset
+        = identOffset + static_cast<quint32>(identifier.size() + team.size()) + specialSlots * Config::hashSize;
     const quint32 length = hashOffset + codeSlots * Config::hashSize;
 
     QByteArray out;
@@ -203,8 +203,8 @@ QByteArray superBlob(const SampleSignature &signature, QByteArrayView code)
     const QByteArray entitlements = entitlementsBlob(signature);
     const QByteArray directory = codeDirectory(signature, code, requirements, entitlements);
 
-    QList<std::pair<quint32, QByteArray>> entries{{Config::codeDirectorySlot, directory},
-                                                 {Config::requirementsSlot, requirements}};
+    QList<std::pair<quint32, QByteArray>> entries {
+        {Config::codeDirectorySlot, directory}, {Config::requirementsSlot, requirements}};
     if (!entitlements.isEmpty())
         entries.append({Config::entitlementsSlot, entitlements});
 
@@ -248,8 +248,8 @@ QByteArray executable(const std::optional<SampleSignature> &signature)
     const quint32 vmProtReadExecute = 0x5;
     const quint32 vmProtRead = 0x1;
     appendSegment(out, "__PAGEZERO", 0, Config::textVmAddress, 0, 0, vmProtNone);
-    appendSegment(out, "__TEXT", Config::textVmAddress, Config::segmentAlign, 0, Config::segmentAlign,
-                  vmProtReadExecute);
+    appendSegment(
+        out, "__TEXT", Config::textVmAddress, Config::segmentAlign, 0, Config::segmentAlign, vmProtReadExecute);
 
     quint32 signatureOffset = 0;
     QByteArray signatureBytes;
@@ -259,8 +259,8 @@ QByteArray executable(const std::optional<SampleSignature> &signature)
         // super-blob's size does not depend on the bytes it hashes.
         signatureBytes = superBlob(*signature, QByteArray(signatureOffset, '\0'));
         appendSegment(out, "__LINKEDIT", Config::textVmAddress + Config::segmentAlign,
-                      alignedUp(signatureBytes.size(), Config::segmentAlign), signatureOffset,
-                      static_cast<quint64>(signatureBytes.size()), vmProtRead);
+            alignedUp(signatureBytes.size(), Config::segmentAlign), signatureOffset,
+            static_cast<quint64>(signatureBytes.size()), vmProtRead);
     }
 
     appendLe32(out, Config::mainCommand);

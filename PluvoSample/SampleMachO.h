@@ -8,9 +8,9 @@
 
 /// What a sample executable's embedded code signature records.
 struct SampleSignature {
-    QString identifier;            ///< the code directory's identifier
+    QString identifier; ///< the code directory's identifier
     std::optional<QString> teamID; ///< written into the code directory when present
-    QStringList appGroups;         ///< written as `com.apple.security.application-groups` when not empty
+    QStringList appGroups; ///< written as `com.apple.security.application-groups` when not empty
     QVariantMap otherEntitlements; ///< further entitlement keys; an entitlements blob is written when either is set
 
     friend bool operator==(const SampleSignature &, const SampleSignature &) = default;

@@ -84,8 +84,9 @@ int main(int argc, char *argv[])
     });
 
     std::printf("catalog (installed %lld + owners %lld apps): %.1f ms\n", qlonglong(installed), qlonglong(owners),
-                catalog / 1e6);
-    std::printf("baseline (find -exec cat of every Info.plist, then every main executable read): %.1f ms\n", baseline / 1e6);
+        catalog / 1e6);
+    std::printf(
+        "baseline (find -exec cat of every Info.plist, then every main executable read): %.1f ms\n", baseline / 1e6);
     std::printf("ratio: %.2f (target at most 3)\n", double(catalog) / double(baseline));
     return 0;
 }

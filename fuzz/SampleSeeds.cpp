@@ -23,7 +23,7 @@ QByteArray universal(const QByteArray &first, const QByteArray &second)
     QByteArray out(16 + 2 * 20, '\0');
     qToBigEndian<quint32>(0xcafebabe, out.data());
     qToBigEndian<quint32>(2, out.data() + 4);
-    const QList<std::pair<quint32, QByteArray>> slices{{0x01000007, first}, {0x0100000c, second}};
+    const QList<std::pair<quint32, QByteArray>> slices {{0x01000007, first}, {0x0100000c, second}};
     for (qsizetype i = 0; i < slices.size(); ++i) {
         out.resize((out.size() + 15) / 16 * 16, '\0');
         char *entry = out.data() + 8 + 20 * i;
@@ -49,26 +49,24 @@ int main(int argc, char *argv[])
     QDir().mkpath(out + u"/macho"_s);
     QDir().mkpath(out + u"/plist"_s);
 
-    const SampleSignature full{.identifier = u"com.example.app"_s,
-                               .teamID = u"TEAMID123X"_s,
-                               .appGroups = {u"group.com.example.shared"_s, u"TEAMID123X.com.example.app"_s},
-                               .otherEntitlements = {{u"com.apple.security.app-sandbox"_s, true}}};
-    const SampleSignature teamOnly{.identifier = u"com.example.team"_s, .teamID = u"TEAMID123X"_s};
-    const SampleSignature groupsOnly{.identifier = u"com.example.groups"_s, .appGroups = {u"group.com.example"_s}};
+    const SampleSignature full {.identifier = u"com.example.app"_s,
+        .teamID = u"TEAMID123X"_s,
+        .appGroups = {u"group.com.example.shared"_s, u"TEAMID123X.com.example.app"_s},
+        .otherEntitlements = {{u"com.apple.security.app-sandbox"_s, true}}};
+    const SampleSignature teamOnly {.identifier = u"com.example.team"_s, .teamID = u"TEAMID123X"_s};
+    const SampleSignature groupsOnly {.identifier = u"com.example.groups"_s, .appGroups = {u"group.com.example"_s}};
 
     bool ok = write(out + u"/macho/unsigned"_s, SampleMachO::unsignedExecutable())
         && write(out + u"/macho/signed-full"_s, SampleMachO::signedExecutable(full))
         && write(out + u"/macho/signed-team"_s, SampleMachO::signedExecutable(teamOnly))
         && write(out + u"/macho/signed-groups"_s, SampleMachO::signedExecutable(groupsOnly))
         && write(out + u"/macho/universal"_s,
-                 universal(SampleMachO::unsignedExecutable(), SampleMachO::signedExecutable(full)));
+            universal(SampleMachO::unsignedExecutable(), SampleMachO::signedExecutable(full)));
 
-    const QVariantMap info{{u"CFBundleIdentifier"_s, u"com.example.app"_s},
-                           {u"CFBundleExecutable"_s, u"Example"_s},
-                           {u"CFBundleName"_s, u"Example"_s},
-                           {u"LSUIElement"_s, true},
-                           {u"SMPrivilegedExecutables"_s, QVariantMap{{u"com.example.helper"_s, u"anchor apple"_s}}},
-                           {u"Programs"_s, QVariantList{u"/usr/bin/true"_s, 3, QByteArray("data")}}};
+    const QVariantMap info {{u"CFBundleIdentifier"_s, u"com.example.app"_s}, {u"CFBundleExecutable"_s, u"Example"_s},
+        {u"CFBundleName"_s, u"Example"_s}, {u"LSUIElement"_s, true},
+        {u"SMPrivilegedExecutables"_s, QVariantMap {{u"com.example.helper"_s, u"anchor apple"_s}}},
+        {u"Programs"_s, QVariantList {u"/usr/bin/true"_s, 3, QByteArray("data")}}};
     ok = ok && write(out + u"/plist/info.xml"_s, PropertyList::encode(info, PropertyList::Format::xml))
         && write(out + u"/plist/info.bin"_s, PropertyList::encode(info, PropertyList::Format::binary));
     return ok ? 0 : 1;

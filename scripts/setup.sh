@@ -6,7 +6,7 @@ preset="${1:-dev}"
 cd "$(dirname "$0")/.."
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-image-formats-plugins qcoro-qt6-dev libplist-dev libgl-dev
     libgtest-dev fonts-nanum
     xauth xvfb

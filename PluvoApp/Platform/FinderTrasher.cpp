@@ -24,8 +24,7 @@ bool isPresent(const QString &path)
 
 FinderTrasher::FinderTrasher(QString scriptRunner)
     : m_scriptRunner(std::move(scriptRunner))
-{
-}
+{ }
 
 QCoro::Task<QMap<QString, TrashOutcome>> FinderTrasher::trash(QStringList paths) const
 {
@@ -50,7 +49,7 @@ FinderTrasher::ScriptResult FinderTrasher::runFinder(const QString &scriptRunner
 {
     QProcess process;
     process.setProgram(scriptRunner);
-    process.setArguments(QStringList{u"-e"_s, FinderScript::source()} + paths);
+    process.setArguments(QStringList {u"-e"_s, FinderScript::source()} + paths);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setReadChannel(QProcess::StandardError);
     process.start(QIODevice::ReadOnly);

@@ -34,8 +34,8 @@ const QString ownBundleID = u"com.brisolo.trellow.pluvo"_s;
 QCoro::Task<QList<AppIdentity>> installedApps(Paths paths)
 {
     const auto query = [paths] {
-        return AppCatalog::installed(AppCatalog::defaultAppDirs(paths.root, paths.home), Config::ownBundleID,
-                                     CodesignReader(), paths.root);
+        return AppCatalog::installed(
+            AppCatalog::defaultAppDirs(paths.root, paths.home), Config::ownBundleID, CodesignReader(), paths.root);
     };
     co_return co_await QtConcurrent::run(query);
 }
@@ -43,8 +43,8 @@ QCoro::Task<QList<AppIdentity>> installedApps(Paths paths)
 QCoro::Task<QList<AppIdentity>> ownerApps(Paths paths)
 {
     const auto query = [paths] {
-        return AppCatalog::owners(AppCatalog::defaultAppDirs(paths.root, paths.home), SpotlightApps::find(),
-                                  CodesignReader(), paths.root);
+        return AppCatalog::owners(
+            AppCatalog::defaultAppDirs(paths.root, paths.home), SpotlightApps::find(), CodesignReader(), paths.root);
     };
     co_return co_await QtConcurrent::run(query);
 }
@@ -86,9 +86,8 @@ QString systemLibrary(const SystemRoot &root)
 
 AppListModel::LeftoverScanning finder(const Paths &paths, bool canReadContainers)
 {
-    const LeftoverFinder finder{.home = paths.home,
-                                .systemLibrary = systemLibrary(paths.root),
-                                .canReadContainers = canReadContainers};
+    const LeftoverFinder finder {
+        .home = paths.home, .systemLibrary = systemLibrary(paths.root), .canReadContainers = canReadContainers};
     return [finder](const AppIdentity &app, const QList<AppIdentity> &others) { return finder.scan(app, others); };
 }
 
@@ -101,7 +100,7 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
     const Remover remover(trasher(paths), safety, running);
     const QStringList jobDirs = launchdJobDirs(paths.root, paths.home);
 
-    return std::make_unique<AppListModel>(AppListModel::Services{
+    return std::make_unique<AppListModel>(AppListModel::Services {
         .catalog = [paths] { return installedApps(paths); },
         .owners = [paths] { return ownerApps(paths); },
         .finder = finder(paths, canReadContainers),

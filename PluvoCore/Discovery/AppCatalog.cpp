@@ -9,21 +9,26 @@
 #include <QHash>
 #include <QSet>
 
-#include <algorithm>
-
 #include <dirent.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace AppCatalog {
 
 namespace Config {
-const QStringList nestedDirs{
-    u"Contents/Library/LoginItems"_s, u"Contents/XPCServices"_s,          u"Contents/PlugIns"_s,
-    u"Contents/Helpers"_s,            u"Contents/Frameworks"_s,           u"Contents/Library/LaunchServices"_s,
-    u"Contents/Library/LaunchAgents"_s, u"Contents/MacOS"_s,
+const QStringList nestedDirs {
+    u"Contents/Library/LoginItems"_s,
+    u"Contents/XPCServices"_s,
+    u"Contents/PlugIns"_s,
+    u"Contents/Helpers"_s,
+    u"Contents/Frameworks"_s,
+    u"Contents/Library/LaunchServices"_s,
+    u"Contents/Library/LaunchAgents"_s,
+    u"Contents/MacOS"_s,
 };
-const QSet<QString> nestedExtensions{u"app"_s, u"xpc"_s, u"appex"_s};
+const QSet<QString> nestedExtensions {u"app"_s, u"xpc"_s, u"appex"_s};
 const QString trashComponent = u"/.Trash/"_s;
 const QString systemPrefix = u"/System/"_s;
 const QString volumesPrefix = u"/Volumes/"_s;
@@ -162,7 +167,7 @@ std::optional<AppIdentity> identity(const QString &path, const SignatureReading 
     const QString name = dict.nonEmptyString(u"CFBundleDisplayName"_s)
                              .value_or(dict.nonEmptyString(u"CFBundleName"_s).value_or(nameFromFile(resolved)));
     const Signature signature = reader.signature(resolved);
-    return AppIdentity{
+    return AppIdentity {
         .url = resolved,
         .bundleID = *bundleID,
         .name = name,
@@ -173,7 +178,7 @@ std::optional<AppIdentity> identity(const QString &path, const SignatureReading 
 }
 
 QList<AppIdentity> installed(const QStringList &appDirs, const QString &excludingBundleID,
-                             const SignatureReading &reader, const SystemRoot &root)
+    const SignatureReading &reader, const SystemRoot &root)
 {
     QHash<QString, AppIdentity> byPath;
     for (const QString &folder : appDirs) {
@@ -191,14 +196,13 @@ QList<AppIdentity> installed(const QStringList &appDirs, const QString &excludin
     QList<AppIdentity> apps = byPath.values();
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(apps.begin(), apps.end(), [&collator](const AppIdentity &a, const AppIdentity &b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
+    std::stable_sort(apps.begin(), apps.end(),
+        [&collator](const AppIdentity &a, const AppIdentity &b) { return collator.compare(a.name, b.name) < 0; });
     return apps;
 }
 
-QList<AppIdentity> owners(const QStringList &appDirs, const QStringList &elsewhere, const SignatureReading &reader,
-                          const SystemRoot &root)
+QList<AppIdentity> owners(
+    const QStringList &appDirs, const QStringList &elsewhere, const SignatureReading &reader, const SystemRoot &root)
 {
     QStringList candidates;
     for (const QString &folder : appDirs) {

@@ -21,13 +21,13 @@ QStringList defaultAppDirs(const SystemRoot &root, const QString &home);
 /// The ".app" bundles directly in `appDirs` (folders under "/System/" and bundles resolving
 /// there left out, and the one with `excludingBundleID`), one per resolved path, sorted by name.
 QList<AppIdentity> installed(const QStringList &appDirs, const QString &excludingBundleID,
-                             const SignatureReading &reader, const SystemRoot &root);
+    const SignatureReading &reader, const SystemRoot &root);
 
 /// Every app that can own leftovers: the bundles in `appDirs` and one folder below them, and the
 /// bundles of `elsewhere` that lie neither on another volume, in a trash nor inside a bundle.
 /// In no defined order.
-QList<AppIdentity> owners(const QStringList &appDirs, const QStringList &elsewhere,
-                          const SignatureReading &reader, const SystemRoot &root);
+QList<AppIdentity> owners(
+    const QStringList &appDirs, const QStringList &elsewhere, const SignatureReading &reader, const SystemRoot &root);
 
 /// The identity of the bundle at `path` after symbolic links are resolved; nothing when it has no
 /// readable Info.plist with a non-empty "CFBundleIdentifier".

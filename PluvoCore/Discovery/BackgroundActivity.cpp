@@ -4,10 +4,10 @@
 
 #include <QFile>
 
-#include <algorithm>
-
 #include <dirent.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -74,7 +74,7 @@ std::optional<Job> job(const QString &path)
     if (!list)
         return std::nullopt;
     const PropertyNode dict = list->root();
-    return Job{
+    return Job {
         .name = withoutExtension(path.mid(path.lastIndexOf(u'/') + 1)),
         .program = program(dict),
         .associatedIDs = associatedIDs(dict),
@@ -135,14 +135,14 @@ QSet<QString> activeApps(const QList<AppIdentity> &apps, const QStringList &jobD
     for (const AppIdentity &app : apps) {
         const QString inside = app.url + u'/';
         const bool runsInside = std::any_of(runningPaths.cbegin(), runningPaths.cend(),
-                                            [&inside](const QString &path) { return path.startsWith(inside); });
+            [&inside](const QString &path) { return path.startsWith(inside); });
         if (runsInside) {
             active.insert(app.url);
             continue;
         }
         const QSet<QString> owned = app.ownedIdentities();
-        const bool jobRuns = std::any_of(runningJobs.cbegin(), runningJobs.cend(),
-                                         [&](const Job &job) { return jobPointsAt(job, app, owned); });
+        const bool jobRuns = std::any_of(
+            runningJobs.cbegin(), runningJobs.cend(), [&](const Job &job) { return jobPointsAt(job, app, owned); });
         if (jobRuns)
             active.insert(app.url);
     }

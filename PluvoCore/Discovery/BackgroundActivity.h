@@ -30,7 +30,6 @@ QList<Job> jobs(const QString &folder);
 QSet<QString> runningExecutablePaths();
 /// The bundle paths of the `apps` with a running executable inside the bundle or a running job
 /// (of `jobDirs`) whose name or associated identifiers point at the app.
-QSet<QString> activeApps(const QList<AppIdentity> &apps, const QStringList &jobDirs,
-                         const QSet<QString> &runningPaths);
+QSet<QString> activeApps(const QList<AppIdentity> &apps, const QStringList &jobDirs, const QSet<QString> &runningPaths);
 
 } // namespace BackgroundActivity

@@ -36,8 +36,8 @@ Signature CodesignReader::signature(const QString &bundlePath) const
     uchar *mapped = file.map(0, file.size());
     if (!mapped)
         return Signature::none();
-    const Signature signature =
-        MachOSignature::read(QByteArrayView(reinterpret_cast<const char *>(mapped), file.size()));
+    const Signature signature
+        = MachOSignature::read(QByteArrayView(reinterpret_cast<const char *>(mapped), file.size()));
     file.unmap(mapped);
     return signature;
 }

@@ -19,16 +19,15 @@ bool isTeamPrefix(QStringView head)
 {
     if (head.size() != Config::teamPrefixLength)
         return false;
-    return std::all_of(head.begin(), head.end(), [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-    });
+    return std::all_of(
+        head.begin(), head.end(), [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); });
 }
 
 } // namespace
 
 QStringList candidateIdentities(const QString &name)
 {
-    QStringList result{name};
+    QStringList result {name};
     QStringView remainder(name);
     for (int strip = 0; strip < Config::maxStrips; ++strip) {
         const qsizetype dot = remainder.indexOf(u'.');

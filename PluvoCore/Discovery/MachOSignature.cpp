@@ -55,7 +55,10 @@ enum class ByteOrder { little, big };
 class Bytes final
 {
 public:
-    Bytes(QByteArrayView data, ByteOrder order) : m_data(data), m_order(order) {}
+    Bytes(QByteArrayView data, ByteOrder order)
+        : m_data(data)
+        , m_order(order)
+    { }
 
     quint64 size() const { return static_cast<quint64>(m_data.size()); }
 
@@ -158,7 +161,7 @@ Parts partsOf(QByteArrayView bytes)
         if (type == Config::codeDirectorySlot && !parts.codeDirectory)
             parts.codeDirectory = blobAt(superBlob, offset, Config::codeDirectoryMagic);
         else if (type >= Config::firstAlternateDirectorySlot && type <= Config::lastAlternateDirectorySlot
-                 && !alternateDirectory)
+            && !alternateDirectory)
             alternateDirectory = blobAt(superBlob, offset, Config::codeDirectoryMagic);
         else if (type == Config::entitlementsSlot && !parts.entitlements)
             parts.entitlements = blobAt(superBlob, offset, Config::entitlementsMagic);
@@ -238,7 +241,7 @@ std::optional<std::vector<Slice>> slicesOf(const Bytes &file, bool wide)
     slices.reserve(*count);
     for (quint32 i = 0; i < *count; ++i) {
         const quint64 entry = Config::fatHeaderSize + quint64(i) * entrySize;
-        Slice slice{.cpuType = file.u32(entry).value_or(0)};
+        Slice slice {.cpuType = file.u32(entry).value_or(0)};
         if (wide) {
             slice.offset = file.u64(entry + 8).value_or(0);
             slice.size = file.u64(entry + 16).value_or(0);
@@ -266,8 +269,8 @@ std::optional<QByteArrayView> superBlobOfFat(QByteArrayView bytes, ByteOrder ord
     const auto slices = slicesOf(file, wide);
     if (!slices)
         return std::nullopt;
-    const auto host = std::find_if(slices->begin(), slices->end(),
-                                   [cpuType](const Slice &slice) { return slice.cpuType == cpuType; });
+    const auto host = std::find_if(
+        slices->begin(), slices->end(), [cpuType](const Slice &slice) { return slice.cpuType == cpuType; });
     const Slice &chosen = host != slices->end() ? *host : slices->front();
     const auto slice = file.range(chosen.offset, chosen.size);
     return slice ? superBlobOfThin(*slice) : std::nullopt;
@@ -295,7 +298,7 @@ Parts partsOf(QByteArrayView bytes, quint32 cpuType)
     default:
         superBlob = superBlobOfThin(bytes);
     }
-    return superBlob ? partsOf(*superBlob) : Parts{};
+    return superBlob ? partsOf(*superBlob) : Parts {};
 }
 
 } // namespace

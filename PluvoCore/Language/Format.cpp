@@ -22,11 +22,11 @@ QString lastUsed(std::optional<qint64> months)
         return L(u"최근 사용"_s, u"Used recently"_s);
     if (*months < 12) {
         return L(QString::number(*months) + u"개월 전 사용"_s,
-                 u"Used "_s + countEn(*months, u"month"_s, u"months"_s) + u" ago"_s);
+            u"Used "_s + countEn(*months, u"month"_s, u"months"_s) + u" ago"_s);
     }
     const qint64 years = *months / 12;
-    return L(QString::number(years) + u"년 넘게 안 씀"_s,
-             u"Not used for over "_s + countEn(years, u"year"_s, u"years"_s));
+    return L(
+        QString::number(years) + u"년 넘게 안 씀"_s, u"Not used for over "_s + countEn(years, u"year"_s, u"years"_s));
 }
 
 } // namespace Format

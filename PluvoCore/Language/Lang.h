@@ -11,7 +11,9 @@ class Lang final
 public:
     enum Case : quint8 { ko, en };
 
-    constexpr Lang(Case value) : m_case(value) {}
+    constexpr Lang(Case value)
+        : m_case(value)
+    { }
 
     static std::optional<Lang> fromRawValue(const QString &raw);
     QString rawValue() const;

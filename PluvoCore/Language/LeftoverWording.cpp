@@ -41,7 +41,7 @@ QString leftInPlaceNote(const LeftoverKind &kind)
 QString permissionNotice()
 {
     return L(u"전체 디스크 접근 권한이 없어 일부 위치를 확인하지 못했습니다"_s,
-             u"Some locations were not checked: Full Disk Access is off"_s);
+        u"Some locations were not checked: Full Disk Access is off"_s);
 }
 
 } // namespace LeftoverWording

@@ -15,9 +15,9 @@ QString confirmHeadline(const RemovalPlan &plan)
 {
     const QString size = Format::bytes(plan.bytes);
     return L(u"앱 "_s + QString::number(plan.appCount()) + u"개, 파일 "_s + QString::number(plan.pathCount) + u"개, "_s
-                 + size + u"를 휴지통으로 보냅니다."_s,
-             countEn(plan.appCount(), u"app"_s, u"apps"_s) + u", "_s + countEn(plan.pathCount, u"item"_s, u"items"_s)
-                 + u", "_s + size + u" will move to the Trash."_s);
+            + size + u"를 휴지통으로 보냅니다."_s,
+        countEn(plan.appCount(), u"app"_s, u"apps"_s) + u", "_s + countEn(plan.pathCount, u"item"_s, u"items"_s)
+            + u", "_s + size + u" will move to the Trash."_s);
 }
 
 QString confirmNames(const RemovalPlan &plan)
@@ -32,7 +32,7 @@ QString confirmNames(const RemovalPlan &plan)
 QString confirmNote()
 {
     return L(u"휴지통에서 되돌려 놓을 수 있습니다. 관리자 권한으로 설치된 앱은 Finder가 암호를 묻습니다."_s,
-             u"You can put them back from the Trash. Finder asks for a password for apps installed by an administrator."_s);
+        u"You can put them back from the Trash. Finder asks for a password for apps installed by an administrator."_s);
 }
 
 QString resultHeadline(const RemovalReport &report, qint64 bytes)
@@ -44,16 +44,16 @@ QString resultHeadline(const RemovalReport &report, qint64 bytes)
     const QString size = Format::bytes(bytes);
     if (apps > 0) {
         return L(u"앱 "_s + QString::number(apps) + u"개, "_s + size + u"를 휴지통으로 보냈습니다."_s,
-                 countEn(apps, u"app"_s, u"apps"_s) + u", "_s + size + u" moved to the Trash."_s);
+            countEn(apps, u"app"_s, u"apps"_s) + u", "_s + size + u" moved to the Trash."_s);
     }
     return L(u"파일 "_s + QString::number(trashed) + u"개, "_s + size + u"를 휴지통으로 보냈습니다."_s,
-             countEn(trashed, u"item"_s, u"items"_s) + u", "_s + size + u" moved to the Trash."_s);
+        countEn(trashed, u"item"_s, u"items"_s) + u", "_s + size + u" moved to the Trash."_s);
 }
 
 QString emptyTrashNote()
 {
     return L(u"휴지통을 비우면 공간이 확보됩니다. 휴지통에서 되돌려 놓을 수도 있습니다."_s,
-             u"Empty the Trash to free the space. You can also put things back from the Trash."_s);
+        u"Empty the Trash to free the space. You can also put things back from the Trash."_s);
 }
 
 QString notMovedLabel()

@@ -1,4 +1,5 @@
 #include "Model/AppListModel.h"
+
 #include "Model/LeftoverOwners.h"
 
 #include <QCoroFuture>
@@ -14,13 +15,13 @@ struct Preparation {
 
 // Runs on copies only, so it never touches the model: the scan goes to the thread pool, the
 // sizes are measured one after another through the sizer.
-QCoro::Task<Preparation> measure(AppListModel::LeftoverScanning finder, AppIdentity app, QList<AppIdentity> others,
-                                 AppListModel::Sizer sizer)
+QCoro::Task<Preparation> measure(
+    AppListModel::LeftoverScanning finder, AppIdentity app, QList<AppIdentity> others, AppListModel::Sizer sizer)
 {
     Preparation result;
     const auto search = [finder, app, others] { return finder(app, others); };
     result.scan = co_await QtConcurrent::run(search);
-    QStringList paths{app.url};
+    QStringList paths {app.url};
     for (const Leftover &item : result.scan.items)
         paths.append(item.url);
     for (const QString &path : paths)
@@ -44,8 +45,7 @@ QCoro::Task<> walkPreparation(QPointer<AppListModel> model, QStringList ids, std
 AppListModel::AppListModel(Services services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
-{
-}
+{ }
 
 AppListModel::~AppListModel()
 {
@@ -82,7 +82,7 @@ QCoro::Task<> AppListModel::load()
     QList<AppRow> rows;
     rows.reserve(apps.size());
     for (const AppIdentity &app : apps) {
-        AppRow row{.app = app};
+        AppRow row {.app = app};
         row.isRunning = running.contains(app.bundleID);
         row.isActiveInBackground = active.contains(app.id());
         row.lastUsed = m_services.lastUsed(app.url);

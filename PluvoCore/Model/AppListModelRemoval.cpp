@@ -28,7 +28,7 @@ QCoro::Task<DropResult> AppListModel::drop(QList<QString> paths)
             continue;
         }
         if (!findRow(app->id())) {
-            AppRow row{.app = *app};
+            AppRow row {.app = *app};
             row.lastUsed = m_services.lastUsed(app->url);
             m_rows.append(std::move(row));
             inserted = true;
@@ -69,7 +69,7 @@ std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
         return std::nullopt;
     RemovalPlan plan;
     for (const AppRow &row : selectedRows()) {
-        QStringList candidates{row.app.url};
+        QStringList candidates {row.app.url};
         if (row.scan) {
             for (const Leftover &item : row.scan->items)
                 candidates.append(item.url);
@@ -89,7 +89,7 @@ std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
         }
         plan.pathCount += taken.size();
         plan.appNames.append(row.app.name);
-        plan.requests.append(RemovalRequest{.app = row.app, .paths = taken});
+        plan.requests.append(RemovalRequest {.app = row.app, .paths = taken});
     }
     if (plan.requests.isEmpty())
         return std::nullopt;

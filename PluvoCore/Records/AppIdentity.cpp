@@ -2,7 +2,7 @@
 
 QSet<QString> AppIdentity::ownedIdentities() const
 {
-    QSet<QString> keys{bundleID};
+    QSet<QString> keys {bundleID};
     for (const QString &id : nestedBundleIDs)
         keys.insert(id);
     for (const QString &group : appGroups)

@@ -8,7 +8,7 @@ struct AppListPhase {
 
     Case kind = Case::loading;
     RemovalReport report; ///< meaningful for `done`
-    qint64 bytes = 0;     ///< bytes moved to the Trash; meaningful for `done`
+    qint64 bytes = 0; ///< bytes moved to the Trash; meaningful for `done`
 
     static AppListPhase loading() { return {}; }
     static AppListPhase ready() { return {Case::ready, {}, 0}; }

@@ -2,7 +2,7 @@
 
 QSet<QString> AppRow::selectablePaths() const
 {
-    QSet<QString> paths{app.url};
+    QSet<QString> paths {app.url};
     if (scan) {
         for (const Leftover &item : scan->items) {
             if (item.isSelectable())

@@ -7,7 +7,7 @@ struct DropResult {
     enum class Case { added, rejected };
 
     Case kind = Case::added;
-    int count = 0;   ///< accepted bundles; meaningful for `added`
+    int count = 0; ///< accepted bundles; meaningful for `added`
     QString message; ///< why nothing was accepted; meaningful for `rejected`
 
     static DropResult added(int count) { return {Case::added, count, {}}; }

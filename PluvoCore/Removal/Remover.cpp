@@ -19,8 +19,7 @@ Remover::Remover(std::shared_ptr<const Trashing> trasher, SafetyGuard safety, Ru
     : m_trasher(std::move(trasher))
     , m_safety(std::move(safety))
     , m_running(std::move(running))
-{
-}
+{ }
 
 QCoro::Task<RemovalReport> Remover::run(QList<RemovalRequest> requests) const
 {

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 namespace Config {
-const QStringList protectedDirs{u"Mobile Documents"_s, u"Keychains"_s};
+const QStringList protectedDirs {u"Mobile Documents"_s, u"Keychains"_s};
 // The kernel's own limit on links followed while resolving one path.
 constexpr int maxLinkHops = 40;
 } // namespace Config
@@ -37,7 +37,7 @@ QString parentOf(const QString &path)
 
 std::optional<QString> readLink(const QString &path)
 {
-    std::array<char, 4096> buffer{};
+    std::array<char, 4096> buffer {};
     const ssize_t length = ::readlink(QFile::encodeName(path).constData(), buffer.data(), buffer.size());
     if (length < 0 || length >= ssize_t(buffer.size()))
         return std::nullopt;
@@ -62,7 +62,8 @@ QString resolveLinks(const QString &path)
             continue;
         }
         const QString next = joined(resolved, component);
-        struct stat info {};
+        struct stat info {
+        };
         if (::lstat(QFile::encodeName(next).constData(), &info) != 0) {
             pending.prepend(component);
             return QDir::cleanPath(joined(resolved, pending.join(u'/')));
@@ -92,8 +93,7 @@ SafetyGuard::SafetyGuard(const QString &home, const SystemRoot &root)
     : m_home(QDir::cleanPath(home))
     , m_resolvedHome(resolveLinks(m_home))
     , m_root(root)
-{
-}
+{ }
 
 QString SafetyGuard::library() const
 {

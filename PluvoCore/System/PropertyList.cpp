@@ -115,8 +115,8 @@ bool keyHoldsZero(QByteArrayView bytes, quint64 offset, quint64 end)
 // The objects an array, set or dictionary of a binary list refers to; nothing when the object
 // is malformed or is a dictionary with a key libplist cannot hand out. Other objects refer to none.
 // The objects end where the offset table begins, at `end`.
-std::optional<std::vector<quint64>> references(QByteArrayView bytes, quint64 offset, quint64 end, quint64 offsetSize,
-                                               quint64 refSize, quint64 objectCount)
+std::optional<std::vector<quint64>> references(
+    QByteArrayView bytes, quint64 offset, quint64 end, quint64 offsetSize, quint64 refSize, quint64 objectCount)
 {
     if (offset >= end)
         return std::nullopt;

@@ -31,7 +31,9 @@ public:
 
 private:
     friend class PropertyList;
-    explicit PropertyNode(void *node) : m_node(node) {}
+    explicit PropertyNode(void *node)
+        : m_node(node)
+    { }
     void *m_node;
 };
 
@@ -55,6 +57,8 @@ public:
 
 private:
     using Tree = std::unique_ptr<void, void (*)(void *)>;
-    explicit PropertyList(Tree root) : m_root(std::move(root)) {}
+    explicit PropertyList(Tree root)
+        : m_root(std::move(root))
+    { }
     std::shared_ptr<void> m_root;
 };

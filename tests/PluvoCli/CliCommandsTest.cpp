@@ -39,21 +39,21 @@ TEST(CliCommands, ListGivesTheInstalledAppsAsJsonAndInBothLanguages)
     const CliRun json = h.run({u"list"_s, u"--json"_s});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     const QJsonArray apps = json.json()[u"apps"_s].toArray();
-    EXPECT_EQ(names(apps), (QStringList{u"Example"_s, u"Other"_s, u"Runner"_s, u"Twin"_s, u"Twin"_s}));
+    EXPECT_EQ(names(apps), (QStringList {u"Example"_s, u"Other"_s, u"Runner"_s, u"Twin"_s, u"Twin"_s}));
     const QJsonObject example = apps[0].toObject();
     EXPECT_EQ(example[u"path"_s].toString(), h.example);
     EXPECT_EQ(example[u"bundleID"_s].toString(), u"com.example.app"_s);
     EXPECT_EQ(example[u"teamID"_s].toString(), u"TEAMID123X"_s);
-    EXPECT_EQ(strings(example[u"appGroups"_s]), QStringList{u"TEAMID123X.com.example.shared"_s});
-    EXPECT_EQ(strings(example[u"nestedBundleIDs"_s]), QStringList{u"com.example.app.helper"_s});
+    EXPECT_EQ(strings(example[u"appGroups"_s]), QStringList {u"TEAMID123X.com.example.shared"_s});
+    EXPECT_EQ(strings(example[u"nestedBundleIDs"_s]), QStringList {u"com.example.app.helper"_s});
     EXPECT_TRUE(QDateTime::fromString(example[u"lastUsed"_s].toString(), Qt::ISODate).isValid());
     EXPECT_FALSE(example[u"isRunning"_s].toBool(true));
     EXPECT_FALSE(example[u"isActiveInBackground"_s].toBool(true));
     EXPECT_TRUE(apps[1][u"teamID"_s].isNull());
     EXPECT_TRUE(apps[2][u"lastUsed"_s].isNull());
 
-    EXPECT_EQ(names(h.run({u"list"_s, u"--unused"_s, u"--json"_s}).json()[u"apps"_s].toArray()),
-              QStringList{u"Example"_s});
+    EXPECT_EQ(
+        names(h.run({u"list"_s, u"--unused"_s, u"--json"_s}).json()[u"apps"_s].toArray()), QStringList {u"Example"_s});
 
     const CliRun english = h.run({u"list"_s, u"--unused"_s});
     EXPECT_TRUE(english.out.contains(u"Example"_s));
@@ -68,8 +68,8 @@ TEST(CliCommands, ScanJsonIsTheModelsOwnPreparation)
     const auto model = PluvoEnvironment::makeModel({.root = h.mac().systemRoot(), .home = h.mac().home()}, true);
     await(model->load());
     await(model->prepare(h.example));
-    const AppRow &row = *std::find_if(model->rows().cbegin(), model->rows().cend(),
-                                      [&](const AppRow &r) { return r.id() == h.example; });
+    const AppRow &row = *std::find_if(
+        model->rows().cbegin(), model->rows().cend(), [&](const AppRow &r) { return r.id() == h.example; });
 
     const CliRun run = h.run({u"scan"_s, u"--json"_s, u"--sizes"_s, u"com.example.app"_s});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -93,10 +93,10 @@ TEST(CliCommands, ScanJsonIsTheModelsOwnPreparation)
     QStringList kinds;
     for (const QJsonValue &item : items)
         kinds.append(item[u"kind"_s].toString());
-    EXPECT_EQ(kinds, (QStringList{u"nameMatch"_s, u"exact"_s, u"exact"_s, u"shared"_s, u"systemArea"_s}));
+    EXPECT_EQ(kinds, (QStringList {u"nameMatch"_s, u"exact"_s, u"exact"_s, u"shared"_s, u"systemArea"_s}));
 
-    const QJsonObject withoutContainers =
-        h.run({u"scan"_s, u"--json"_s, u"--no-containers"_s, u"Example"_s}).json()[u"scans"_s][0].toObject();
+    const QJsonObject withoutContainers
+        = h.run({u"scan"_s, u"--json"_s, u"--no-containers"_s, u"Example"_s}).json()[u"scans"_s][0].toObject();
     EXPECT_TRUE(withoutContainers[u"skippedForPermission"_s].toBool());
     EXPECT_EQ(withoutContainers[u"items"_s].toArray().size(), 4);
     EXPECT_FALSE(withoutContainers.contains(u"bundleBytes"_s));
@@ -108,7 +108,7 @@ TEST(CliCommands, ScanInWordsGroupsItemsLikeTheDetailPane)
     const CliRun english = h.run({u"scan"_s, h.example});
     EXPECT_EQ(english.exitCode, 0);
     for (const QString &text : {u"Files that go with it"_s, u"Folders with the same name"_s, u"Left in place"_s,
-                                u"Shared with Other"_s, u"Remove it yourself (needs an administrator)"_s})
+             u"Shared with Other"_s, u"Remove it yourself (needs an administrator)"_s})
         EXPECT_TRUE(english.out.contains(text)) << text.toStdString() << "\n" << english.out.toStdString();
     const CliRun korean = h.run({u"scan"_s, u"--no-containers"_s, u"example"_s}, u"ko"_s);
     EXPECT_TRUE(korean.out.contains(u"딸린 파일"_s));
@@ -129,10 +129,10 @@ TEST(CliCommands, RemoveWithYesMovesExactlyThePlanAndSkipsARunningApp)
     const QJsonObject report = run.json()[u"report"_s].toObject();
     const QStringList trashed = strings(report[u"trashed"_s]);
     const QString library = h.mac().userLibrary();
-    EXPECT_EQ(trashed, (QStringList{h.example, library + u"/Application Support/Example"_s,
-                                    library + u"/Caches/com.example.app"_s,
-                                    library + u"/Preferences/com.example.app.plist"_s}));
-    EXPECT_EQ(strings(report[u"removedApps"_s]), QStringList{h.example});
+    EXPECT_EQ(trashed,
+        (QStringList {h.example, library + u"/Application Support/Example"_s, library + u"/Caches/com.example.app"_s,
+            library + u"/Preferences/com.example.app.plist"_s}));
+    EXPECT_EQ(strings(report[u"removedApps"_s]), QStringList {h.example});
     const QJsonObject skipped = report[u"skipped"_s].toObject();
     EXPECT_EQ(skipped[h.runner].toString(), u"appRunning"_s);
     EXPECT_EQ(skipped[library + u"/Preferences/com.example.runner.plist"_s].toString(), u"appRunning"_s);
@@ -142,7 +142,7 @@ TEST(CliCommands, RemoveWithYesMovesExactlyThePlanAndSkipsARunningApp)
     QStringList sortedTrashed = trashed;
     sortedTrashed.sort();
     EXPECT_EQ(QStringList(inTrash.keys()), sortedTrashed);
-    EXPECT_EQ(TreeSnapshot::unexplained(before, TreeSnapshot::take(h.mac().root()), inTrash), QStringList{});
+    EXPECT_EQ(TreeSnapshot::unexplained(before, TreeSnapshot::take(h.mac().root()), inTrash), QStringList {});
 }
 
 TEST(CliCommands, RemoveReportsInTheResultScreensWords)
@@ -215,14 +215,16 @@ TEST(CliCommands, CheckNamesTheRuleThatRefuses)
 {
     const CliHarness h;
     const QString caches = h.mac().userLibrary(u"Caches"_s);
-    const CliRun leftovers = h.run({u"check"_s, u"--json"_s, h.exampleCache, caches, h.mac().systemLibrary(u"LaunchDaemons/x.plist"_s)});
+    const CliRun leftovers
+        = h.run({u"check"_s, u"--json"_s, h.exampleCache, caches, h.mac().systemLibrary(u"LaunchDaemons/x.plist"_s)});
     EXPECT_EQ(leftovers.exitCode, 1);
     QStringList results;
     for (const QJsonValue &check : leftovers.json()[u"checks"_s].toArray())
         results.append(check[u"result"_s].toString());
-    EXPECT_EQ(results, (QStringList{u"ok"_s, u"isLocationItself"_s, u"outsideAllowedRoots"_s}));
+    EXPECT_EQ(results, (QStringList {u"ok"_s, u"isLocationItself"_s, u"outsideAllowedRoots"_s}));
 
-    const CliRun apps = h.run({u"check"_s, u"--app"_s, u"--json"_s, h.example, h.mac().path(u"/System/Applications/Chess.app"_s)});
+    const CliRun apps
+        = h.run({u"check"_s, u"--app"_s, u"--json"_s, h.example, h.mac().path(u"/System/Applications/Chess.app"_s)});
     EXPECT_EQ(apps.json()[u"checks"_s][1][u"result"_s].toString(), u"systemApp"_s);
     EXPECT_EQ(h.run({u"check"_s, u"--app"_s, h.example}).exitCode, 0);
     EXPECT_TRUE(h.run({u"check"_s, caches}, u"ko"_s).out.contains(u"거절 (isLocationItself)"_s));

@@ -43,14 +43,14 @@ CliHarness::CliHarness()
     m_mac.userFile(u"Preferences"_s, u"com.other.app.plist"_s, 100);
     m_mac.userFile(u"Preferences"_s, u"com.example.runner.plist"_s, 100);
     m_mac.systemLaunchDaemon(u"com.example.app.daemon"_s,
-                             {.program = u"/Library/PrivilegedHelperTools/com.example.app.daemon"_s,
-                              .associatedBundleIdentifiers = u"com.example.app"_s});
+        {.program = u"/Library/PrivilegedHelperTools/com.example.app.daemon"_s,
+            .associatedBundleIdentifiers = u"com.example.app"_s});
     m_mac.userFile(u"Caches"_s, u"com.example.elsewhere"_s, 100);
 }
 
 CliRun CliHarness::run(const QStringList &arguments, const QString &lang) const
 {
-    return runPlain(QStringList{u"--root"_s, m_mac.root(), u"--home"_s, m_mac.home()} + arguments, lang);
+    return runPlain(QStringList {u"--root"_s, m_mac.root(), u"--home"_s, m_mac.home()} + arguments, lang);
 }
 
 CliRun CliHarness::runPlain(const QStringList &arguments, const QString &lang)
@@ -63,6 +63,6 @@ CliRun CliHarness::runPlain(const QStringList &arguments, const QString &lang)
     process.closeWriteChannel();
     process.waitForFinished(120'000);
     return {.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            .out = QString::fromUtf8(process.readAllStandardOutput()),
-            .err = QString::fromUtf8(process.readAllStandardError())};
+        .out = QString::fromUtf8(process.readAllStandardOutput()),
+        .err = QString::fromUtf8(process.readAllStandardError())};
 }

@@ -30,10 +30,10 @@ public:
     const SampleMac &mac() const { return m_mac; }
     QString tempPath() const { return m_dir.path(); }
 
-    QString example;      ///< /Applications/Example.app: leftovers of every kind, unused for 200 days
-    QString other;        ///< /Applications/Other.app: shares a group container with Example
-    QString runner;       ///< an app whose executable can be started
-    QString elsewhere;    ///< an app outside the application folders
+    QString example; ///< /Applications/Example.app: leftovers of every kind, unused for 200 days
+    QString other; ///< /Applications/Other.app: shares a group container with Example
+    QString runner; ///< an app whose executable can be started
+    QString elsewhere; ///< an app outside the application folders
     QString exampleCache; ///< ~/Library/Caches/com.example.app
 
 private:

@@ -13,7 +13,7 @@ namespace RealBinaries {
 namespace {
 
 namespace Config {
-const QHash<QString, QString> packages{
+const QHash<QString, QString> packages {
     {u"bun"_s, u"@oven/bun-darwin-aarch64@0.5.6"_s},
     {u"sentry"_s, u"@sentry/cli-darwin@3.8.2"_s},
     {u"notifier12"_s, u"node-notifier@12.1.0"_s},

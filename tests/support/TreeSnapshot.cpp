@@ -30,8 +30,8 @@ QByteArray entry(const QString &path)
 QMap<QString, QByteArray> take(const QString &folder)
 {
     QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         entries.insert(path, entry(path));
@@ -48,7 +48,7 @@ QMap<QString, QByteArray> take(const QStringList &folders)
 }
 
 QStringList unexplained(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after,
-                        const QMap<QString, QString> &moved)
+    const QMap<QString, QString> &moved)
 {
     const auto newPlace = [&moved](const QString &path) -> std::optional<QString> {
         for (auto it = moved.cbegin(); it != moved.cend(); ++it) {

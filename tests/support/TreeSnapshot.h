@@ -19,6 +19,6 @@ QByteArray entry(const QString &path);
 /// neither unchanged in `after` nor unchanged below the new place of a moved item (`moved`:
 /// original path → where it is now), and entries of `after` that `before` did not have.
 QStringList unexplained(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after,
-                        const QMap<QString, QString> &moved);
+    const QMap<QString, QString> &moved);
 
 } // namespace TreeSnapshot

@@ -1,10 +1,10 @@
-#include "Language/Lang.h"
 #include "Platform/FinderTrasher.h"
-#include "Removal/FinderScript.h"
-#include "SampleFiles.h"
 
 #include "CoroTest.h"
+#include "Language/Lang.h"
 #include "Printers.h"
+#include "Removal/FinderScript.h"
+#include "SampleFiles.h"
 #include "TrashSandbox.h"
 
 #include <QDir>
@@ -34,7 +34,7 @@ protected:
     QString items = base + u"/items"_s;
     QString finderTrash = base + u"/finder-trash"_s;
     QString argsLog = base + u"/runner-args"_s;
-    TrashSandbox sandbox{base + u"/sandbox"_s};
+    TrashSandbox sandbox {base + u"/sandbox"_s};
 
     void SetUp() override
     {
@@ -56,19 +56,13 @@ protected:
     QString runner(const Performance &performance) const
     {
         const QString path = base + u"/osascript"_s;
-        const QString script = u"#!/bin/sh\n"_s
-            + u"printf '%s\\0' \"$@\" > '"_s + argsLog + u"'\n"_s
-            + u"shift 2\n"_s
-            + u"n=0\n"_s
-            + u"for p in \"$@\"; do\n"_s
-            + u"    n=$((n + 1))\n"_s
-            + u"    [ "_s + QString::number(performance.moveFirst) + u" -ge 0 ] && [ $n -gt "_s
+        const QString script = u"#!/bin/sh\n"_s + u"printf '%s\\0' \"$@\" > '"_s + argsLog + u"'\n"_s + u"shift 2\n"_s
+            + u"n=0\n"_s + u"for p in \"$@\"; do\n"_s + u"    n=$((n + 1))\n"_s + u"    [ "_s
+            + QString::number(performance.moveFirst) + u" -ge 0 ] && [ $n -gt "_s
             + QString::number(performance.moveFirst) + u" ] && break\n"_s
             + u"    if [ -e \"$p\" ] || [ -L \"$p\" ]; then mkdir -p \""_s + finderTrash + u"/$n\" && mv \"$p\" \""_s
-            + finderTrash + u"/$n/\"; fi\n"_s
-            + u"done\n"_s
-            + u"printf '%s' '"_s + performance.errorOutput + u"' >&2\n"_s
-            + u"exit "_s + QString::number(performance.status) + u"\n"_s;
+            + finderTrash + u"/$n/\"; fi\n"_s + u"done\n"_s + u"printf '%s' '"_s + performance.errorOutput
+            + u"' >&2\n"_s + u"exit "_s + QString::number(performance.status) + u"\n"_s;
         SampleFiles::writeFile(path, script.toUtf8());
         SampleFiles::makeExecutable(path);
         return path;
@@ -117,7 +111,7 @@ TEST_F(FinderTrasherTest, EmptyBatchStartsNoProcess)
 
 TEST_F(FinderTrasherTest, PathsReachTheRunnerUnchangedOneArgumentEach)
 {
-    const QStringList paths{
+    const QStringList paths {
         item(u"Application Support folder"_s),
         item(u"it's \"quoted\" $HOME `id` *"_s),
         item(u"한글 이름 café"_s),
@@ -140,26 +134,29 @@ TEST_F(FinderTrasherTest, WhatIsStillPresentAfterTheRunFailsWithTheReason)
         Performance performance;
         QString reason;
     };
-    const QList<Case> cases{
-        {"cancelled prompt", {.moveFirst = 1, .errorOutput = u"execution error: User canceled. (-128)\n"_s, .status = 1},
-         u"The password prompt was cancelled"_s},
-        {"other error", {.moveFirst = 1, .errorOutput = u"  execution error: Finder got an error. (-10006)\n"_s, .status = 1},
-         u"execution error: Finder got an error. (-10006)"_s},
+    const QList<Case> cases {
+        {"cancelled prompt",
+            {.moveFirst = 1, .errorOutput = u"execution error: User canceled. (-128)\n"_s, .status = 1},
+            u"The password prompt was cancelled"_s},
+        {"other error",
+            {.moveFirst = 1, .errorOutput = u"  execution error: Finder got an error. (-10006)\n"_s, .status = 1},
+            u"execution error: Finder got an error. (-10006)"_s},
         {"words after the number", {.moveFirst = 1, .errorOutput = u"error (-128) while deleting"_s, .status = 1},
-         u"error (-128) while deleting"_s},
+            u"error (-128) while deleting"_s},
         {"silent error", {.moveFirst = 1, .errorOutput = u" \n\t"_s, .status = 1}, u"Finder could not move it"_s},
         {"normal end, nothing moved", {.moveFirst = 0}, u"Finder could not move it"_s},
         {"refused Finder but status 0", {.moveFirst = 0, .errorOutput = u"Not authorized. (-1743)"_s},
-         u"Not authorized. (-1743)"_s},
+            u"Not authorized. (-1743)"_s},
     };
     for (const Case &c : cases) {
         const QString first = item(u"first"_s);
         const QString second = item(u"second item"_s);
         const FinderTrasher trasher(runner(c.performance));
 
-        const TrashOutcome firstOutcome = c.performance.moveFirst == 1 ? TrashOutcome::trashed() : TrashOutcome::failed(c.reason);
+        const TrashOutcome firstOutcome
+            = c.performance.moveFirst == 1 ? TrashOutcome::trashed() : TrashOutcome::failed(c.reason);
         EXPECT_EQ(trash(trasher, {first, second}),
-                  (QMap<QString, TrashOutcome>{{first, firstOutcome}, {second, TrashOutcome::failed(c.reason)}}))
+            (QMap<QString, TrashOutcome> {{first, firstOutcome}, {second, TrashOutcome::failed(c.reason)}}))
             << c.name;
         EXPECT_TRUE(QFileInfo::exists(second)) << c.name;
         EXPECT_TRUE(sandbox.trashed().isEmpty()) << c.name;
@@ -176,13 +173,13 @@ TEST_F(FinderTrasherTest, CancelledPromptIsWordedInKorean)
 
 TEST_F(FinderTrasherTest, RefusedControlOfFinderSendsTheWholeBatchToTheFileManager)
 {
-    const QStringList paths{item(u"one"_s), item(u"two 두"_s)};
+    const QStringList paths {item(u"one"_s), item(u"two 두"_s)};
     const QString missing = items + u"/gone"_s;
-    const FinderTrasher trasher(
-        runner({.moveFirst = 0, .errorOutput = u"execution error: Not authorized to send Apple events to Finder. (-1743)\n"_s,
-                .status = 1}));
+    const FinderTrasher trasher(runner({.moveFirst = 0,
+        .errorOutput = u"execution error: Not authorized to send Apple events to Finder. (-1743)\n"_s,
+        .status = 1}));
 
-    const QMap<QString, TrashOutcome> outcomes = trash(trasher, paths + QStringList{missing});
+    const QMap<QString, TrashOutcome> outcomes = trash(trasher, paths + QStringList {missing});
 
     EXPECT_EQ(outcomes.value(paths[0]), TrashOutcome::trashed());
     EXPECT_EQ(outcomes.value(paths[1]), TrashOutcome::trashed());
@@ -233,7 +230,7 @@ TEST_F(FinderTrasherTest, DirectTrasherRecordsWhereEachItemCameFrom)
     EXPECT_EQ(outcomes.value(missing).kind, TrashOutcome::Case::failed);
     EXPECT_FALSE(outcomes.value(missing).reason.isEmpty());
     const QMap<QString, QString> trashed = sandbox.trashed();
-    EXPECT_EQ(trashed.keys(), (QStringList{folder, file}));
+    EXPECT_EQ(trashed.keys(), (QStringList {folder, file}));
     QFile moved(trashed.value(folder) + u"/data.bin"_s);
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
     EXPECT_EQ(moved.readAll(), "cache");
@@ -245,6 +242,6 @@ TEST_F(FinderTrasherTest, DirectTrasherMakesAMissingTrashFolder)
     const QString file = item(u"prefs.plist"_s);
 
     EXPECT_EQ(await(DirectTrasher().trash({file})), allWith({file}, TrashOutcome::trashed()));
-    EXPECT_EQ(sandbox.trashed().keys(), QStringList{file});
+    EXPECT_EQ(sandbox.trashed().keys(), QStringList {file});
     EXPECT_TRUE(QFileInfo::exists(sandbox.trashed().value(file)));
 }

@@ -1,4 +1,5 @@
 #include "Platform/LastUsedReader.h"
+
 #include "SampleMac.h"
 
 #include <QFile>
@@ -6,7 +7,6 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
-
 #include <sys/xattr.h>
 
 using namespace Qt::StringLiterals;
@@ -19,8 +19,8 @@ protected:
     void setAttribute(const QString &path, const QByteArray &value)
     {
         ASSERT_EQ(::setxattr(QFile::encodeName(path).constData(), "user.com.apple.lastuseddate#PS", value.constData(),
-                             size_t(value.size()), 0),
-                  0);
+                      size_t(value.size()), 0),
+            0);
     }
 
     static QByteArray stamp(qint64 seconds, qint64 nanoseconds)
@@ -32,7 +32,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    SampleMac mac{dir.path()};
+    SampleMac mac {dir.path()};
 };
 
 TEST_F(LastUsedReaderTest, readsTheDateRecordedOnTheBundle)
@@ -61,7 +61,7 @@ TEST_F(LastUsedReaderTest, anythingButSixteenWellFormedBytesIsNoDate)
 {
     const QString bundle = mac.app(u"/Applications/Odd.app"_s).write();
     for (const QByteArray &value : {stamp(1'700'000'000, 0).left(8), QByteArray(stamp(1'700'000'000, 0) + "x"),
-                                    stamp(1'700'000'000, 1'000'000'000), stamp(1'700'000'000, -1)}) {
+             stamp(1'700'000'000, 1'000'000'000), stamp(1'700'000'000, -1)}) {
         setAttribute(bundle, value);
         EXPECT_EQ(LastUsedReader::lastUsed(bundle), std::nullopt) << value.toHex().constData();
     }

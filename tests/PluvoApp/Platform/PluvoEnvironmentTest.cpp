@@ -1,11 +1,11 @@
 #include "Platform/PluvoEnvironment.h"
-#include "SampleFiles.h"
-#include "SampleGenerator.h"
-#include "SampleMac.h"
 
 #include "CoroTest.h"
 #include "Printers.h"
 #include "RunningBundle.h"
+#include "SampleFiles.h"
+#include "SampleGenerator.h"
+#include "SampleMac.h"
 #include "TrashSandbox.h"
 #include "TreeSnapshot.h"
 
@@ -35,10 +35,10 @@ const AppRow *rowOf(const AppListModel &model, const QString &bundleID)
 TEST(PluvoEnvironment, LaunchdJobDirsAreTheFourFoldersInOrder)
 {
     EXPECT_EQ(PluvoEnvironment::launchdJobDirs(SystemRoot(), u"/Users/ana"_s),
-              (QStringList{u"/Library/LaunchAgents"_s, u"/Users/ana/Library/LaunchAgents"_s, u"/Library/LaunchDaemons"_s,
-                           u"/Users/ana/Library/LaunchDaemons"_s}));
+        (QStringList {u"/Library/LaunchAgents"_s, u"/Users/ana/Library/LaunchAgents"_s, u"/Library/LaunchDaemons"_s,
+            u"/Users/ana/Library/LaunchDaemons"_s}));
     EXPECT_EQ(PluvoEnvironment::launchdJobDirs(SystemRoot(u"/tmp/mac"_s), u"/tmp/mac/Users/bo"_s).first(),
-              u"/tmp/mac/Library/LaunchAgents"_s);
+        u"/tmp/mac/Library/LaunchAgents"_s);
     EXPECT_EQ(PluvoEnvironment::systemLibrary(SystemRoot()), u"/Library"_s);
 }
 
@@ -48,12 +48,15 @@ TEST(PluvoEnvironment, RemovesExactlyThePlannedPathsEndToEnd)
     const QString base = QDir(dir.path()).canonicalPath();
     const TrashSandbox sandbox(base + u"/sandbox"_s);
     const SampleMac mac(base + u"/mac"_s);
-    SampleGenerator::generate(mac, {.apps = 8, .today = QDateTime::fromSecsSinceEpoch(1'780'000'000, Qt::UTC), .seed = 7});
+    SampleGenerator::generate(
+        mac, {.apps = 8, .today = QDateTime::fromSecsSinceEpoch(1'780'000'000, Qt::UTC), .seed = 7});
 
-    const QString editor = mac.app(u"/Applications/Pluvo Test Editor.app"_s).id(u"org.pluvotest.editor"_s).payload(4096).write();
+    const QString editor
+        = mac.app(u"/Applications/Pluvo Test Editor.app"_s).id(u"org.pluvotest.editor"_s).payload(4096).write();
     const QString editorCache = mac.userFolder(u"Caches"_s, u"org.pluvotest.editor"_s, 8192, 3);
     const QString editorPrefs = mac.userFile(u"Preferences"_s, u"org.pluvotest.editor.plist"_s, 512);
-    const QString editorState = mac.userFolder(u"Saved Application State"_s, u"org.pluvotest.editor.savedState"_s, 1024);
+    const QString editorState
+        = mac.userFolder(u"Saved Application State"_s, u"org.pluvotest.editor.savedState"_s, 1024);
     const QString outsideData = base + u"/outside/editor-logs"_s;
     SampleFiles::writeFilled(outsideData + u"/keep.log"_s, 2048);
     const QString escapingLogs = mac.userLibrary(u"Logs/org.pluvotest.editor"_s);
@@ -61,14 +64,15 @@ TEST(PluvoEnvironment, RemovesExactlyThePlannedPathsEndToEnd)
 
     QFile sleeper(u"/bin/sleep"_s);
     ASSERT_TRUE(sleeper.open(QIODevice::ReadOnly));
-    const SampleApp runnerApp = mac.app(u"/Applications/Pluvo Test Runner.app"_s).id(u"org.pluvotest.runner"_s).executable(sleeper.readAll());
+    const SampleApp runnerApp
+        = mac.app(u"/Applications/Pluvo Test Runner.app"_s).id(u"org.pluvotest.runner"_s).executable(sleeper.readAll());
     const QString runner = runnerApp.write();
     const QString runnerCache = mac.userFolder(u"Caches"_s, u"org.pluvotest.runner"_s, 4096);
     const RunningBundle running(runnerApp.executablePath());
     ASSERT_TRUE(running.isRunning());
 
-    const std::unique_ptr<AppListModel> model =
-        PluvoEnvironment::makeModel({.root = mac.systemRoot(), .home = mac.home(), .scriptRunner = base + u"/no-osascript"_s}, true);
+    const std::unique_ptr<AppListModel> model = PluvoEnvironment::makeModel(
+        {.root = mac.systemRoot(), .home = mac.home(), .scriptRunner = base + u"/no-osascript"_s}, true);
     await(model->load());
     ASSERT_EQ(model->phase().kind, AppListModel::Phase::Case::ready);
     ASSERT_TRUE(rowOf(*model, u"org.pluvotest.editor"_s));
@@ -90,7 +94,7 @@ TEST(PluvoEnvironment, RemovesExactlyThePlannedPathsEndToEnd)
     EXPECT_EQ(editorPaths.first(), editor);
     EXPECT_TRUE(runnerPaths.contains(runnerCache));
 
-    const QStringList watched{mac.root(), base + u"/outside"_s};
+    const QStringList watched {mac.root(), base + u"/outside"_s};
     const QMap<QString, QByteArray> before = TreeSnapshot::take(watched);
     await(model->remove(*plan));
     ASSERT_EQ(model->phase().kind, AppListModel::Phase::Case::done);
@@ -124,13 +128,14 @@ TEST(PluvoEnvironment, FinderIsAskedWhereTheScriptRunnerExists)
     // Plays Finder by moving every item it is given into a folder of its own.
     const QString finderTrash = base + u"/finder-trash"_s;
     const QString runner = base + u"/osascript"_s;
-    SampleFiles::writeFile(runner, (u"#!/bin/sh\nshift 2\nfor p in \"$@\"; do mkdir -p \""_s + finderTrash
-                                    + u"/$$\" && mv \"$p\" \""_s + finderTrash + u"/$$/\"; done\n"_s)
-                                       .toUtf8());
+    SampleFiles::writeFile(runner,
+        (u"#!/bin/sh\nshift 2\nfor p in \"$@\"; do mkdir -p \""_s + finderTrash + u"/$$\" && mv \"$p\" \""_s
+            + finderTrash + u"/$$/\"; done\n"_s)
+            .toUtf8());
     SampleFiles::makeExecutable(runner);
 
-    const std::unique_ptr<AppListModel> model =
-        PluvoEnvironment::makeModel({.root = mac.systemRoot(), .home = mac.home(), .scriptRunner = runner}, true);
+    const std::unique_ptr<AppListModel> model
+        = PluvoEnvironment::makeModel({.root = mac.systemRoot(), .home = mac.home(), .scriptRunner = runner}, true);
     await(model->load());
     model->toggle(editor);
     await(model->prepare(editor));
@@ -138,7 +143,7 @@ TEST(PluvoEnvironment, FinderIsAskedWhereTheScriptRunnerExists)
     ASSERT_TRUE(plan);
     await(model->remove(*plan));
 
-    EXPECT_EQ(model->phase().report.trashed, (QStringList{editor, cache}));
+    EXPECT_EQ(model->phase().report.trashed, (QStringList {editor, cache}));
     EXPECT_FALSE(QFileInfo::exists(editor));
     EXPECT_FALSE(QFileInfo::exists(cache));
     EXPECT_TRUE(sandbox.trashed().isEmpty());

@@ -1,11 +1,10 @@
+#include "CoroTest.h"
 #include "Leftovers/LeftoverFinder.h"
 #include "Platform/DirectTrasher.h"
+#include "Printers.h"
 #include "Removal/Remover.h"
 #include "SampleFiles.h"
 #include "SampleMac.h"
-
-#include "CoroTest.h"
-#include "Printers.h"
 #include "TrashSandbox.h"
 #include "TreeSnapshot.h"
 
@@ -41,8 +40,7 @@ public:
     explicit FaultyTrasher(Plan plan)
         : m_plan(std::make_shared<Plan>(std::move(plan)))
         , m_moved(std::make_shared<QMap<QString, QString>>())
-    {
-    }
+    { }
 
     /// Original path → where someone else put it.
     QMap<QString, QString> movedAway() const { return *m_moved; }
@@ -99,8 +97,7 @@ public:
         : m_rng(seed)
         , m_base(base)
         , m_mac(base + u"/mac"_s)
-    {
-    }
+    { }
 
     const SampleMac &mac() const { return m_mac; }
     QString outside() const { return m_base + u"/outside"_s; }
@@ -139,7 +136,7 @@ public:
 
     FaultyTrasher::Plan faults(const QList<RemovalRequest> &requests)
     {
-        FaultyTrasher::Plan plan{.elsewhere = m_base + u"/elsewhere"_s};
+        FaultyTrasher::Plan plan {.elsewhere = m_base + u"/elsewhere"_s};
         for (const RemovalRequest &request : requests) {
             for (const QString &path : request.paths) {
                 const quint32 roll = m_rng.bounded(100);
@@ -159,19 +156,23 @@ public:
 private:
     bool chance(quint32 percent) { return m_rng.bounded(100u) < percent; }
     QString name() { return u"org.fuzz.item"_s + QString::number(m_counter++); }
-    QString location() { return LeftoverFinder::userLocations().at(int(m_rng.bounded(LeftoverFinder::userLocations().size()))); }
+    QString location()
+    {
+        return LeftoverFinder::userLocations().at(int(m_rng.bounded(LeftoverFinder::userLocations().size())));
+    }
 
     RemovalRequest request(int index)
     {
-        static const QStringList folders{u"/Applications"_s, u"/Applications"_s, u"/Applications/Tools"_s,
-                                         u"/System/Applications"_s, u"/Volumes/Installer"_s};
+        static const QStringList folders {u"/Applications"_s, u"/Applications"_s, u"/Applications/Tools"_s,
+            u"/System/Applications"_s, u"/Volumes/Installer"_s};
         const QString id = u"org.fuzz.app"_s + QString::number(index);
-        QString bundle = folders.at(int(m_rng.bounded(folders.size()))) + u"/App"_s + QString::number(index) + u".app"_s;
+        QString bundle
+            = folders.at(int(m_rng.bounded(folders.size()))) + u"/App"_s + QString::number(index) + u".app"_s;
         if (index > 0 && chance(10))
             bundle = u"/Applications/App0.app/Contents/Helpers/App"_s + QString::number(index) + u".app"_s;
         const QString url = m_mac.app(bundle).id(id).payload(qint64(m_rng.bounded(4096))).write();
 
-        RemovalRequest request{.app = {.url = url, .bundleID = id, .name = u"App"_s + QString::number(index)}};
+        RemovalRequest request {.app = {.url = url, .bundleID = id, .name = u"App"_s + QString::number(index)}};
         if (chance(85))
             request.paths.append(url);
         const int leftovers = int(m_rng.bounded(7));
@@ -198,7 +199,8 @@ private:
         case 6:
             return m_mac.file(m_mac.userLibrary(location() + u'/' + name() + u"/deeper.bin"_s), bytes);
         case 7:
-            return m_mac.file(m_mac.userLibrary((chance(50) ? u"Keychains/"_s : u"Mobile Documents/"_s) + name()), bytes);
+            return m_mac.file(
+                m_mac.userLibrary((chance(50) ? u"Keychains/"_s : u"Mobile Documents/"_s) + name()), bytes);
         case 8:
             return m_mac.systemFile(chance(50) ? u"LaunchDaemons"_s : u"Application Support"_s, name(), bytes);
         case 9:
@@ -253,7 +255,7 @@ TEST(RemovalRobustness, RandomTreesPlansAndFaultsNeverLoseOrStrayAnything)
         const SafetyGuard guard(random.mac().home(), random.mac().systemRoot());
         const Remover remover(trasher, guard, [running] { return answerRunning(running); });
 
-        const QStringList watched{random.mac().root(), random.outside()};
+        const QStringList watched {random.mac().root(), random.outside()};
         const QMap<QString, QByteArray> before = TreeSnapshot::take(watched);
         const RemovalReport report = await(remover.run(requests));
         const QMap<QString, QString> inTrash = sandbox.trashed();

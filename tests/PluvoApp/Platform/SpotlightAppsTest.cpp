@@ -1,4 +1,5 @@
 #include "Platform/SpotlightApps.h"
+
 #include "SampleMac.h"
 
 #include <QFile>
@@ -34,7 +35,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    SampleMac mac{dir.path()};
+    SampleMac mac {dir.path()};
 };
 
 TEST_F(SpotlightAppsTest, returnsEveryPrintedPathInOrderWhateverTheExitStatus)
@@ -43,16 +44,17 @@ TEST_F(SpotlightAppsTest, returnsEveryPrintedPathInOrderWhateverTheExitStatus)
                                   "/Volumes/Backup/Old.app"_s.toUtf8());
 
     EXPECT_EQ(SpotlightApps::find(tool),
-              QStringList({u"/Applications/Sketch Book.app"_s, u"/Users/민지/Applications/Café.app"_s,
-                           u"/Volumes/Backup/Old.app"_s}));
+        QStringList({u"/Applications/Sketch Book.app"_s, u"/Users/민지/Applications/Café.app"_s,
+            u"/Volumes/Backup/Old.app"_s}));
     EXPECT_EQ(arguments(), "1\nkMDItemContentType == 'com.apple.application-bundle'\n");
 }
 
 TEST_F(SpotlightAppsTest, invalidUtf8IsReplacedNotDropped)
 {
-    const QString tool = fakeTool(QByteArray("/Applications/Bad\xff" "Name.app\n"));
+    const QString tool = fakeTool(QByteArray("/Applications/Bad\xff"
+                                             "Name.app\n"));
 
-    EXPECT_EQ(SpotlightApps::find(tool), QStringList{u"/Applications/Bad\uFFFDName.app"_s});
+    EXPECT_EQ(SpotlightApps::find(tool), QStringList {u"/Applications/Bad\uFFFDName.app"_s});
 }
 
 TEST_F(SpotlightAppsTest, nothingPrintedGivesNothing)

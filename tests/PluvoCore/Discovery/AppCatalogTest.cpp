@@ -1,4 +1,5 @@
 #include "Discovery/AppCatalog.h"
+
 #include "Discovery/CodesignReader.h"
 #include "FakeSignatures.h"
 #include "SampleMac.h"
@@ -49,16 +50,17 @@ protected:
     }
 
     QTemporaryDir dir;
-    SampleMac mac{dir.path()};
+    SampleMac mac {dir.path()};
     FakeSignatures reader;
     QStringList appDirs = AppCatalog::defaultAppDirs(mac.systemRoot(), mac.home());
 };
 
 TEST_F(AppCatalogTest, defaultFoldersAreTheFourSystemFoldersThenTheHomeFolder)
 {
-    EXPECT_EQ(appDirs, QStringList({mac.path(u"/Applications"_s), mac.path(u"/Applications/Utilities"_s),
-                                    mac.path(u"/System/Applications"_s), mac.path(u"/System/Applications/Utilities"_s),
-                                    mac.home() + u"/Applications"_s}));
+    EXPECT_EQ(appDirs,
+        QStringList(
+            {mac.path(u"/Applications"_s), mac.path(u"/Applications/Utilities"_s), mac.path(u"/System/Applications"_s),
+                mac.path(u"/System/Applications/Utilities"_s), mac.home() + u"/Applications"_s}));
     EXPECT_EQ(AppCatalog::defaultAppDirs(SystemRoot(), u"/Users/minji"_s).first(), u"/Applications"_s);
 }
 
@@ -72,14 +74,15 @@ TEST_F(AppCatalogTest, identityReadsBundleSignatureAndNestedIds)
                                .write();
     reader.byPath.insert(bundle, {.teamID = u"TEAMID123X"_s, .appGroups = {u"TEAMID123X.com.example.shared"_s}});
 
-    EXPECT_EQ(AppCatalog::identity(bundle, reader), (AppIdentity{
-                                                        .url = bundle,
-                                                        .bundleID = u"com.example.app"_s,
-                                                        .name = u"Example"_s,
-                                                        .teamID = u"TEAMID123X"_s,
-                                                        .appGroups = {u"TEAMID123X.com.example.shared"_s},
-                                                        .nestedBundleIDs = {u"com.example.app.helper"_s},
-                                                    }));
+    EXPECT_EQ(AppCatalog::identity(bundle, reader),
+        (AppIdentity {
+            .url = bundle,
+            .bundleID = u"com.example.app"_s,
+            .name = u"Example"_s,
+            .teamID = u"TEAMID123X"_s,
+            .appGroups = {u"TEAMID123X.com.example.shared"_s},
+            .nestedBundleIDs = {u"com.example.app.helper"_s},
+        }));
 }
 
 TEST_F(AppCatalogTest, identityTakesTeamAndGroupsFromTheMainExecutablesSignature)
@@ -95,8 +98,8 @@ TEST_F(AppCatalogTest, identityTakesTeamAndGroupsFromTheMainExecutablesSignature
     ASSERT_TRUE(app);
     EXPECT_EQ(app->teamID, u"TEAMID123X"_s);
     EXPECT_EQ(app->appGroups, QStringList({u"TEAMID123X.com.example.shared"_s, u"group.com.example.signed"_s}));
-    EXPECT_EQ(app->ownedIdentities(), QSet<QString>({u"com.example.signed"_s, u"TEAMID123X.com.example.shared"_s,
-                                                     u"group.com.example.signed"_s}));
+    EXPECT_EQ(app->ownedIdentities(),
+        QSet<QString>({u"com.example.signed"_s, u"TEAMID123X.com.example.shared"_s, u"group.com.example.signed"_s}));
 
     const auto plain = AppCatalog::identity(unsignedApp, CodesignReader());
     ASSERT_TRUE(plain);
@@ -115,19 +118,20 @@ TEST_F(AppCatalogTest, identityResolvesLinksBeforeReadingAnything)
     ASSERT_TRUE(app);
     EXPECT_EQ(app->url, bundle);
     EXPECT_EQ(app->teamID, u"TEAMID123X"_s);
-    EXPECT_EQ(reader.asked, QStringList{bundle});
+    EXPECT_EQ(reader.asked, QStringList {bundle});
 }
 
 TEST_F(AppCatalogTest, aBundleWithoutAUsableIdentifierIsNoApplication)
 {
-    const QList<std::pair<const char *, SampleApp>> cases{
+    const QList<std::pair<const char *, SampleApp>> cases {
         {"missing", mac.app(u"/Applications/Missing.app"_s)},
         {"empty", mac.app(u"/Applications/Empty.app"_s).id({})},
         {"number", mac.app(u"/Applications/Number.app"_s).info(u"CFBundleIdentifier"_s, 42)},
-        {"list", mac.app(u"/Applications/List.app"_s).info(u"CFBundleIdentifier"_s, QStringList{u"com.a"_s})},
+        {"list", mac.app(u"/Applications/List.app"_s).info(u"CFBundleIdentifier"_s, QStringList {u"com.a"_s})},
         {"not a plist", mac.app(u"/Applications/Garbage.app"_s).rawInfo("not a property list")},
-        {"top-level list", mac.app(u"/Applications/Array.app"_s).rawInfo(PropertyList::encode(
-                               QStringList{u"CFBundleIdentifier"_s}, PropertyList::Format::xml))},
+        {"top-level list",
+            mac.app(u"/Applications/Array.app"_s)
+                .rawInfo(PropertyList::encode(QStringList {u"CFBundleIdentifier"_s}, PropertyList::Format::xml))},
     };
     for (const auto &[label, app] : cases)
         EXPECT_EQ(AppCatalog::identity(app.write(), reader), std::nullopt) << label;
@@ -142,7 +146,7 @@ TEST_F(AppCatalogTest, nameIsDisplayNameThenBundleNameThenFileName)
         SampleApp app;
         QString name;
     };
-    const QList<Case> cases{
+    const QList<Case> cases {
         {mac.app(u"/Applications/A.app"_s).displayName(u"Shown"_s).name(u"Bundle"_s), u"Shown"_s},
         {mac.app(u"/Applications/B.app"_s).displayName({}).name(u"Bundle"_s), u"Bundle"_s},
         {mac.app(u"/Applications/C.app"_s).info(u"CFBundleDisplayName"_s, 7).name(u"Bundle"_s), u"Bundle"_s},
@@ -159,49 +163,52 @@ TEST_F(AppCatalogTest, nameIsDisplayNameThenBundleNameThenFileName)
 
 TEST_F(AppCatalogTest, nestedIdsComeFromPrivilegedHelpersAndNestedBundlesButNeverTheAppItself)
 {
-    const QString bundle = mac.app(u"/Applications/Example.app"_s)
-                               .id(u"com.example.app"_s)
-                               .privileged({u"com.example.app.daemon"_s, u"com.example.app"_s})
-                               .loginItem(u"Example Helper"_s, u"com.example.app.helper"_s)
-                               .extension(u"Share"_s, u"com.example.app.share"_s)
-                               .xpcService(u"Renderer"_s, u"com.example.app.renderer"_s)
-                               .nested(u"Contents/Helpers/Tool.app"_s, u"com.example.app.tool"_s)
-                               .nested(u"Contents/Helpers/Tool.app/Contents/Helpers/Deeper.app"_s, u"com.example.deeper"_s)
-                               .nested(u"Contents/Helpers/Again.app"_s, u"com.example.app"_s)
-                               .nested(u"Contents/Helpers/Shout.APP"_s, u"com.example.shout"_s)
-                               .nested(u"Contents/Frameworks/Kit.framework"_s, u"com.example.kit"_s)
-                               .nested(u"Contents/Resources/Other.app"_s, u"com.example.elsewhere"_s)
-                               .nested(u"Contents/MacOS/.Hidden.app"_s, u"com.example.hidden"_s)
-                               .nested(u"Contents/PlugIns/Anonymous.appex"_s, {})
-                               .write();
+    const QString bundle
+        = mac.app(u"/Applications/Example.app"_s)
+              .id(u"com.example.app"_s)
+              .privileged({u"com.example.app.daemon"_s, u"com.example.app"_s})
+              .loginItem(u"Example Helper"_s, u"com.example.app.helper"_s)
+              .extension(u"Share"_s, u"com.example.app.share"_s)
+              .xpcService(u"Renderer"_s, u"com.example.app.renderer"_s)
+              .nested(u"Contents/Helpers/Tool.app"_s, u"com.example.app.tool"_s)
+              .nested(u"Contents/Helpers/Tool.app/Contents/Helpers/Deeper.app"_s, u"com.example.deeper"_s)
+              .nested(u"Contents/Helpers/Again.app"_s, u"com.example.app"_s)
+              .nested(u"Contents/Helpers/Shout.APP"_s, u"com.example.shout"_s)
+              .nested(u"Contents/Frameworks/Kit.framework"_s, u"com.example.kit"_s)
+              .nested(u"Contents/Resources/Other.app"_s, u"com.example.elsewhere"_s)
+              .nested(u"Contents/MacOS/.Hidden.app"_s, u"com.example.hidden"_s)
+              .nested(u"Contents/PlugIns/Anonymous.appex"_s, {})
+              .write();
     mac.write(bundle + u"/Contents/XPCServices/Broken.xpc/Contents/Info.plist"_s, "<plist><dict>");
 
     const auto app = AppCatalog::identity(bundle, reader);
 
     ASSERT_TRUE(app);
     EXPECT_EQ(app->nestedBundleIDs,
-              QStringList({u"com.example.app.daemon"_s, u"com.example.app.helper"_s, u"com.example.app.renderer"_s,
-                           u"com.example.app.share"_s, u"com.example.app.tool"_s, u"com.example.hidden"_s}));
-    EXPECT_EQ(urls(installed()), QStringList{bundle});
+        QStringList({u"com.example.app.daemon"_s, u"com.example.app.helper"_s, u"com.example.app.renderer"_s,
+            u"com.example.app.share"_s, u"com.example.app.tool"_s, u"com.example.hidden"_s}));
+    EXPECT_EQ(urls(installed()), QStringList {bundle});
 }
 
 TEST_F(AppCatalogTest, aMissingFolderContributesNothing)
 {
     const QString bundle = mac.app(u"/Applications/Example.app"_s).id(u"com.example.app"_s).write();
-    const QStringList folders{mac.path(u"/Nowhere"_s), mac.path(u"/Applications"_s), mac.path(u"/Applications/Example.app/Contents/Info.plist"_s)};
+    const QStringList folders {mac.path(u"/Nowhere"_s), mac.path(u"/Applications"_s),
+        mac.path(u"/Applications/Example.app/Contents/Info.plist"_s)};
 
-    EXPECT_EQ(urls(AppCatalog::installed(folders, {}, reader, mac.systemRoot())), QStringList{bundle});
-    EXPECT_EQ(urls(AppCatalog::owners(folders, {}, reader, mac.systemRoot())), QStringList{bundle});
+    EXPECT_EQ(urls(AppCatalog::installed(folders, {}, reader, mac.systemRoot())), QStringList {bundle});
+    EXPECT_EQ(urls(AppCatalog::owners(folders, {}, reader, mac.systemRoot())), QStringList {bundle});
 }
 
 TEST_F(AppCatalogTest, aLinkIntoTheSystemsOwnAppsIsAnOwnerButNotOffered)
 {
     const QString safari = mac.app(u"/System/Applications/Safari.app"_s).id(u"com.apple.Safari"_s).write();
-    const QString calculator = mac.app(u"/System/Applications/Utilities/Calculator.app"_s).id(u"com.apple.calculator"_s).write();
+    const QString calculator
+        = mac.app(u"/System/Applications/Utilities/Calculator.app"_s).id(u"com.apple.calculator"_s).write();
     mac.symlink(u"/Applications/Safari.app"_s, u"/System/Applications/Safari.app"_s);
     const QString notes = mac.app(u"/Applications/Notes.app"_s).id(u"com.example.notes"_s).write();
 
-    EXPECT_EQ(urls(installed()), QStringList{notes});
+    EXPECT_EQ(urls(installed()), QStringList {notes});
     EXPECT_EQ(sortedUrls(owners()), QStringList({notes, safari, calculator}));
 }
 
@@ -211,8 +218,8 @@ TEST_F(AppCatalogTest, entriesResolvingToOneBundleGiveOneIdentityAtTheResolvedPa
     mac.symlink(u"~/Applications/Example.app"_s, u"/Applications/Example.app"_s);
     mac.symlink(u"/Applications/Utilities/Example Link.app"_s, u"../Example.app"_s);
 
-    EXPECT_EQ(urls(installed()), QStringList{bundle});
-    EXPECT_EQ(urls(owners({bundle, mac.home() + u"/Applications/Example.app"_s})), QStringList{bundle});
+    EXPECT_EQ(urls(installed()), QStringList {bundle});
+    EXPECT_EQ(urls(owners({bundle, mac.home() + u"/Applications/Example.app"_s})), QStringList {bundle});
 }
 
 TEST_F(AppCatalogTest, theSystemItselfIsOnlyAnOwner)
@@ -220,7 +227,7 @@ TEST_F(AppCatalogTest, theSystemItselfIsOnlyAnOwner)
     const QString pluvo = mac.app(u"/Applications/Trellow Pluvo.app"_s).id(u"com.brisolo.trellow.pluvo"_s).write();
     const QString other = mac.app(u"/Applications/Other.app"_s).id(u"com.example.other"_s).write();
 
-    EXPECT_EQ(urls(installed()), QStringList{other});
+    EXPECT_EQ(urls(installed()), QStringList {other});
     EXPECT_EQ(sortedUrls(owners()), QStringList({other, pluvo}));
 }
 
@@ -231,8 +238,8 @@ TEST_F(AppCatalogTest, onlyTheExactExtensionAppMarksABundle)
     mac.app(u"/Applications/Plain"_s).id(u"com.example.plain"_s).write();
     const QString real = mac.app(u"/Applications/Real.app"_s).id(u"com.example.real"_s).write();
 
-    EXPECT_EQ(urls(installed()), QStringList{real});
-    EXPECT_EQ(urls(owners({mac.path(u"/opt/Shout.APP"_s)})), QStringList{real});
+    EXPECT_EQ(urls(installed()), QStringList {real});
+    EXPECT_EQ(urls(owners({mac.path(u"/opt/Shout.APP"_s)})), QStringList {real});
 }
 
 TEST_F(AppCatalogTest, anAppOneFolderDownIsAnOwnerButNotOffered)
@@ -242,7 +249,7 @@ TEST_F(AppCatalogTest, anAppOneFolderDownIsAnOwnerButNotOffered)
     mac.app(u"/Applications/Example Suite/Extras/Deep.app"_s).id(u"com.example.deep"_s).write();
     mac.app(u"/Applications/.Hidden Suite/Secret.app"_s).id(u"com.example.secret"_s).write();
 
-    EXPECT_EQ(urls(installed()), QStringList{top});
+    EXPECT_EQ(urls(installed()), QStringList {top});
     EXPECT_EQ(sortedUrls(owners()), QStringList({suite, top}));
 }
 
@@ -250,7 +257,7 @@ TEST_F(AppCatalogTest, spotlightResultsOnOtherVolumesInATrashOrInsideABundleAreD
 {
     const QString outside = mac.app(u"/opt/Tools/Outside.app"_s).id(u"com.example.outside"_s).write();
     const QString dotted = mac.app(u"/opt/Other.app"_s).id(u"com.example.other"_s).write();
-    const QStringList dropped{
+    const QStringList dropped {
         mac.app(u"/Volumes/Backup/Copy.app"_s).id(u"com.example.copy"_s).write(),
         mac.app(u"~/.Trash/Gone.app"_s).id(u"com.example.gone"_s).write(),
         mac.app(u"/Volumes/Data/.Trash/Gone Too.app"_s).id(u"com.example.gone2"_s).write(),
@@ -261,8 +268,8 @@ TEST_F(AppCatalogTest, spotlightResultsOnOtherVolumesInATrashOrInsideABundleAreD
         mac.path(u"/opt/Tools/../../Volumes/Backup/Copy.app"_s),
     };
 
-    EXPECT_EQ(sortedUrls(owners(dropped + QStringList{outside, mac.path(u"/opt/Tools/../Other.app"_s)})),
-              QStringList({dotted, outside}));
+    EXPECT_EQ(sortedUrls(owners(dropped + QStringList {outside, mac.path(u"/opt/Tools/../Other.app"_s)})),
+        QStringList({dotted, outside}));
 }
 
 TEST_F(AppCatalogTest, installedIsSortedByNameInTheUsersLanguageIgnoringCase)
@@ -273,7 +280,7 @@ TEST_F(AppCatalogTest, installedIsSortedByNameInTheUsersLanguageIgnoringCase)
         mac.app(u"/Applications/"_s + name + u".app"_s).id(u"com.example."_s + QString::number(qHash(name))).write();
 
     EXPECT_EQ(names(installed()),
-              QStringList({u"Alpha"_s, u"alpha 2"_s, u"beta"_s, u"Echo"_s, u"Émile"_s, u"Fox"_s, u"gamma"_s}));
+        QStringList({u"Alpha"_s, u"alpha 2"_s, u"beta"_s, u"Echo"_s, u"Émile"_s, u"Fox"_s, u"gamma"_s}));
     QLocale::setDefault(before);
 }
 

@@ -1,5 +1,6 @@
-#include "Discovery/AppCatalog.h"
 #include "Discovery/BackgroundActivity.h"
+
+#include "Discovery/AppCatalog.h"
 #include "FakeSignatures.h"
 #include "SampleMac.h"
 
@@ -32,20 +33,21 @@ protected:
     }
 
     QTemporaryDir dir;
-    SampleMac mac{dir.path()};
+    SampleMac mac {dir.path()};
     FakeSignatures reader;
     AppIdentity example;
     AppIdentity other;
-    QStringList jobDirs{mac.systemLibrary(u"LaunchAgents"_s), mac.systemLibrary(u"LaunchDaemons"_s),
-                        mac.userLibrary(u"LaunchAgents"_s), mac.userLibrary(u"LaunchDaemons"_s)};
+    QStringList jobDirs {mac.systemLibrary(u"LaunchAgents"_s), mac.systemLibrary(u"LaunchDaemons"_s),
+        mac.userLibrary(u"LaunchAgents"_s), mac.userLibrary(u"LaunchDaemons"_s)};
     QString daemonTool = mac.path(u"/Library/PrivilegedHelperTools/com.example.helperd"_s);
 };
 
 TEST_F(BackgroundActivityTest, anyExecutableRunningInsideTheBundleMakesTheAppActive)
 {
-    EXPECT_EQ(active({example.url + u"/Contents/MacOS/Example"_s}), QSet<QString>{example.url});
-    EXPECT_EQ(active({example.url + u"/Contents/Library/LoginItems/Example Helper.app/Contents/MacOS/Example Helper"_s}),
-              QSet<QString>{example.url});
+    EXPECT_EQ(active({example.url + u"/Contents/MacOS/Example"_s}), QSet<QString> {example.url});
+    EXPECT_EQ(
+        active({example.url + u"/Contents/Library/LoginItems/Example Helper.app/Contents/MacOS/Example Helper"_s}),
+        QSet<QString> {example.url});
     EXPECT_EQ(active({example.url + u"2/Contents/MacOS/Example"_s, example.url}), QSet<QString>());
 }
 
@@ -54,7 +56,7 @@ TEST_F(BackgroundActivityTest, anAgentNamedAfterTheBundleIdCountsOnlyWhileItsPro
     const QString updater = mac.file(u"~/Library/Application Support/Example/Updater"_s);
     mac.userLaunchAgent(u"com.example.app.updater"_s, {.program = updater});
 
-    EXPECT_EQ(active({updater}), QSet<QString>{example.url});
+    EXPECT_EQ(active({updater}), QSet<QString> {example.url});
     EXPECT_EQ(active({mac.path(u"/usr/bin/true"_s)}), QSet<QString>());
     EXPECT_EQ(active({}), QSet<QString>());
 }
@@ -70,15 +72,16 @@ TEST_F(BackgroundActivityTest, aJobNamedLikeButNotAfterTheBundleIdDoesNotCount)
 
 TEST_F(BackgroundActivityTest, aDaemonAssociatedWithTheAppCountsWhileItsProgramRuns)
 {
-    const QList<std::pair<const char *, QVariant>> associations{
+    const QList<std::pair<const char *, QVariant>> associations {
         {"bundle id as a string", u"com.example.app"_s},
-        {"bundle id in a list", QStringList{u"com.unrelated"_s, u"com.example.app"_s}},
-        {"nested id", QStringList{u"com.example.app.helper"_s}},
+        {"bundle id in a list", QStringList {u"com.unrelated"_s, u"com.example.app"_s}},
+        {"nested id", QStringList {u"com.example.app.helper"_s}},
         {"group", u"group.com.example.shared"_s},
     };
     for (const auto &[label, associated] : associations) {
-        mac.systemLaunchDaemon(u"com.vendor.helperd"_s, {.program = daemonTool, .associatedBundleIdentifiers = associated});
-        EXPECT_EQ(active({daemonTool}), QSet<QString>{example.url}) << label;
+        mac.systemLaunchDaemon(
+            u"com.vendor.helperd"_s, {.program = daemonTool, .associatedBundleIdentifiers = associated});
+        EXPECT_EQ(active({daemonTool}), QSet<QString> {example.url}) << label;
         EXPECT_EQ(active({}), QSet<QString>()) << label;
     }
 }
@@ -88,16 +91,16 @@ TEST_F(BackgroundActivityTest, aJobWhoseProgramLiesInTheBundleCountsWhateverItsN
     const QString inside = example.url + u"/Contents/Resources/agent"_s;
     mac.systemLaunchAgent(u"com.vendor.agent"_s, {.program = inside});
 
-    EXPECT_EQ(BackgroundActivity::activeApps({example}, jobDirs, {inside}), QSet<QString>{example.url});
+    EXPECT_EQ(BackgroundActivity::activeApps({example}, jobDirs, {inside}), QSet<QString> {example.url});
 }
 
 TEST_F(BackgroundActivityTest, withoutProgramTheFirstArgumentIsTheProgram)
 {
     mac.systemLaunchDaemon(u"com.example.app.daemon"_s,
-                           {.programArguments = {daemonTool, u"--serve"_s}, .format = PropertyList::Format::binary});
+        {.programArguments = {daemonTool, u"--serve"_s}, .format = PropertyList::Format::binary});
     mac.systemLaunchDaemon(u"com.example.app.idle"_s, {});
 
-    EXPECT_EQ(active({daemonTool}), QSet<QString>{example.url});
+    EXPECT_EQ(active({daemonTool}), QSet<QString> {example.url});
     EXPECT_EQ(active({u"--serve"_s}), QSet<QString>());
 }
 
@@ -109,20 +112,20 @@ TEST_F(BackgroundActivityTest, jobReadsProgramAndAssociatedIds)
         Job expected;
     };
     const QString tool = u"/usr/local/bin/tool"_s;
-    const QList<Case> cases{
-        {"program wins over arguments",
-         {{u"Program"_s, tool}, {u"ProgramArguments"_s, QStringList{u"/bin/other"_s}}},
-         {.name = u"job"_s, .program = tool}},
+    const QList<Case> cases {
+        {"program wins over arguments", {{u"Program"_s, tool}, {u"ProgramArguments"_s, QStringList {u"/bin/other"_s}}},
+            {.name = u"job"_s, .program = tool}},
         {"non-string program falls back to arguments",
-         {{u"Program"_s, 3}, {u"ProgramArguments"_s, QStringList{tool, u"-v"_s}}},
-         {.name = u"job"_s, .program = tool}},
-        {"empty arguments", {{u"ProgramArguments"_s, QStringList{}}}, {.name = u"job"_s}},
-        {"non-string argument", {{u"ProgramArguments"_s, QVariantList{tool, 1}}}, {.name = u"job"_s}},
+            {{u"Program"_s, 3}, {u"ProgramArguments"_s, QStringList {tool, u"-v"_s}}},
+            {.name = u"job"_s, .program = tool}},
+        {"empty arguments", {{u"ProgramArguments"_s, QStringList {}}}, {.name = u"job"_s}},
+        {"non-string argument", {{u"ProgramArguments"_s, QVariantList {tool, 1}}}, {.name = u"job"_s}},
         {"associated string", {{u"AssociatedBundleIdentifiers"_s, u"com.a"_s}},
-         {.name = u"job"_s, .associatedIDs = {u"com.a"_s}}},
-        {"associated list", {{u"AssociatedBundleIdentifiers"_s, QStringList{u"com.a"_s, u"com.b"_s, u"com.a"_s}}},
-         {.name = u"job"_s, .associatedIDs = {u"com.a"_s, u"com.b"_s}}},
-        {"associated mixed list", {{u"AssociatedBundleIdentifiers"_s, QVariantList{u"com.a"_s, 2}}}, {.name = u"job"_s}},
+            {.name = u"job"_s, .associatedIDs = {u"com.a"_s}}},
+        {"associated list", {{u"AssociatedBundleIdentifiers"_s, QStringList {u"com.a"_s, u"com.b"_s, u"com.a"_s}}},
+            {.name = u"job"_s, .associatedIDs = {u"com.a"_s, u"com.b"_s}}},
+        {"associated mixed list", {{u"AssociatedBundleIdentifiers"_s, QVariantList {u"com.a"_s, 2}}},
+            {.name = u"job"_s}},
         {"associated number", {{u"AssociatedBundleIdentifiers"_s, 5}}, {.name = u"job"_s}},
     };
     for (const Case &c : cases) {
@@ -131,19 +134,19 @@ TEST_F(BackgroundActivityTest, jobReadsProgramAndAssociatedIds)
     }
 
     EXPECT_EQ(BackgroundActivity::job(mac.write(u"/tmp/jobs/bad.plist"_s, "<plist><dict>")), std::nullopt);
-    EXPECT_EQ(BackgroundActivity::job(mac.plist(u"/tmp/jobs/list.plist"_s, QStringList{tool})), std::nullopt);
+    EXPECT_EQ(BackgroundActivity::job(mac.plist(u"/tmp/jobs/list.plist"_s, QStringList {tool})), std::nullopt);
     EXPECT_EQ(BackgroundActivity::job(mac.path(u"/tmp/jobs/missing.plist"_s)), std::nullopt);
-    EXPECT_EQ(BackgroundActivity::job(mac.plist(u"/tmp/jobs/com.example.app.agent.plist"_s, QVariantMap{}))->name,
-              u"com.example.app.agent"_s);
+    EXPECT_EQ(BackgroundActivity::job(mac.plist(u"/tmp/jobs/com.example.app.agent.plist"_s, QVariantMap {}))->name,
+        u"com.example.app.agent"_s);
 }
 
 TEST_F(BackgroundActivityTest, jobsReadsOnlyPlistFilesThatParse)
 {
     const QString folder = mac.folder(u"/tmp/agents"_s);
-    mac.plist(folder + u"/com.a.plist"_s, QVariantMap{{u"Program"_s, u"/bin/a"_s}});
-    mac.plist(folder + u"/com.b.plist"_s, QVariantMap{}, PropertyList::Format::binary);
-    mac.plist(folder + u"/com.c.PLIST"_s, QVariantMap{});
-    mac.plist(folder + u"/com.d.plist.bak"_s, QVariantMap{});
+    mac.plist(folder + u"/com.a.plist"_s, QVariantMap {{u"Program"_s, u"/bin/a"_s}});
+    mac.plist(folder + u"/com.b.plist"_s, QVariantMap {}, PropertyList::Format::binary);
+    mac.plist(folder + u"/com.c.PLIST"_s, QVariantMap {});
+    mac.plist(folder + u"/com.d.plist.bak"_s, QVariantMap {});
     mac.write(folder + u"/com.e.plist"_s, "broken");
 
     QStringList names;

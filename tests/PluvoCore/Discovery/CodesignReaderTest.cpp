@@ -1,6 +1,6 @@
 #include "Discovery/CodesignReader.h"
-#include "Discovery/MachOSignature.h"
 
+#include "Discovery/MachOSignature.h"
 #include "RealBinaries.h"
 #include "SampleFiles.h"
 #include "SampleMac.h"
@@ -30,7 +30,7 @@ constexpr quint32 entitlementsSlot = 5;
 const QString groupsKey = u"com.apple.security.application-groups"_s;
 const QString teamA = u"TEAMID123X"_s;
 const QString teamB = u"B2TEAM9876"_s;
-const QStringList twoGroups{u"group.com.example.shared"_s, u"TEAMID123X.com.example.alpha"_s};
+const QStringList twoGroups {u"group.com.example.shared"_s, u"TEAMID123X.com.example.alpha"_s};
 
 std::string describe(const Signature &signature)
 {
@@ -180,7 +180,7 @@ QByteArray universal(const QList<Arch> &archs, bool wide = false, bool bigEndian
     return out;
 }
 
-const Signature full{.teamID = teamA, .appGroups = twoGroups};
+const Signature full {.teamID = teamA, .appGroups = twoGroups};
 
 QByteArray signedThin()
 {
@@ -213,8 +213,8 @@ qsizetype entitlementsAt(const QByteArray &file)
 
 QByteArray twoSlices()
 {
-    return universal({{cpuX86_64, thin(cpuX86_64, sampleSuperBlob(teamA))},
-                      {cpuArm64, thin(cpuArm64, sampleSuperBlob(teamB))}});
+    return universal(
+        {{cpuX86_64, thin(cpuX86_64, sampleSuperBlob(teamA))}, {cpuArm64, thin(cpuArm64, sampleSuperBlob(teamB))}});
 }
 
 QByteArray patchedFat(qsizetype offset, quint32 value)
@@ -226,31 +226,30 @@ QByteArray patchedFat(qsizetype offset, quint32 value)
 
 TEST(MachOSignature, readsTheSampleBuildersSignatures)
 {
-    const QVariantMap sandbox{{u"com.apple.security.app-sandbox"_s, true}};
+    const QVariantMap sandbox {{u"com.apple.security.app-sandbox"_s, true}};
     struct Case {
         const char *name;
         SampleSignature sample;
         Signature expected;
     };
-    const QList<Case> cases{
-        {"team and two groups, in entitlement order",
-         {.identifier = u"a"_s, .teamID = teamA, .appGroups = twoGroups},
-         full},
+    const QList<Case> cases {
+        {"team and two groups, in entitlement order", {.identifier = u"a"_s, .teamID = teamA, .appGroups = twoGroups},
+            full},
         {"duplicate groups are kept",
-         {.identifier = u"a"_s, .teamID = teamA, .appGroups = {u"group.a.b"_s, u"group.a.b"_s}},
-         {.teamID = teamA, .appGroups = {u"group.a.b"_s, u"group.a.b"_s}}},
+            {.identifier = u"a"_s, .teamID = teamA, .appGroups = {u"group.a.b"_s, u"group.a.b"_s}},
+            {.teamID = teamA, .appGroups = {u"group.a.b"_s, u"group.a.b"_s}}},
         {"team without entitlements", {.identifier = u"a"_s, .teamID = teamA}, {.teamID = teamA}},
         {"entitlements without groups", {.identifier = u"a"_s, .teamID = teamA, .otherEntitlements = sandbox},
-         {.teamID = teamA}},
+            {.teamID = teamA}},
         {"groups without a team", {.identifier = u"a"_s, .appGroups = twoGroups}, {.appGroups = twoGroups}},
         {"groups entitlement that is one string",
-         {.identifier = u"a"_s, .teamID = teamA, .otherEntitlements = {{groupsKey, u"group.a.b"_s}}},
-         {.teamID = teamA}},
+            {.identifier = u"a"_s, .teamID = teamA, .otherEntitlements = {{groupsKey, u"group.a.b"_s}}},
+            {.teamID = teamA}},
         {"groups entitlement with a member that is not a string",
-         {.identifier = u"a"_s,
-          .teamID = teamA,
-          .otherEntitlements = {{groupsKey, QVariantList{u"group.a.b"_s, 7}}}},
-         {.teamID = teamA}},
+            {.identifier = u"a"_s,
+                .teamID = teamA,
+                .otherEntitlements = {{groupsKey, QVariantList {u"group.a.b"_s, 7}}}},
+            {.teamID = teamA}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,8 +275,8 @@ TEST(MachOSignature, takesTheRequestedSliceOfAUniversalFileElseTheFirst)
 {
     const QByteArray sliceA = thin(cpuX86_64, sampleSuperBlob(teamA));
     const QByteArray sliceB = thin(cpuArm64, sampleSuperBlob(teamB));
-    const Signature signedA{.teamID = teamA};
-    const Signature signedB{.teamID = teamB};
+    const Signature signedA {.teamID = teamA};
+    const Signature signedB {.teamID = teamB};
     for (const bool wide : {false, true}) {
         for (const bool bigEndian : {false, true}) {
             SCOPED_TRACE(std::string(wide ? "fat64 " : "fat ") + (bigEndian ? "big-endian" : "little-endian"));
@@ -294,17 +293,17 @@ TEST(MachOSignature, takesTheRequestedSliceOfAUniversalFileElseTheFirst)
 
 TEST(MachOSignature, aUniversalFileWhoseChosenSliceIsUnsignedHasNoSignature)
 {
-    const QByteArray file =
-        universal({{cpuX86_64, thin(cpuX86_64, {})}, {cpuArm64, thin(cpuArm64, sampleSuperBlob(teamB))}});
+    const QByteArray file
+        = universal({{cpuX86_64, thin(cpuX86_64, {})}, {cpuArm64, thin(cpuArm64, sampleSuperBlob(teamB))}});
     EXPECT_EQ(MachOSignature::read(file, cpuX86_64), Signature::none());
-    EXPECT_EQ(MachOSignature::read(file, cpuArm64), Signature{.teamID = teamB});
+    EXPECT_EQ(MachOSignature::read(file, cpuArm64), Signature {.teamID = teamB});
     EXPECT_EQ(MachOSignature::read(file, cpuPowerPC), Signature::none());
 }
 
 TEST(MachOSignature, malformedBytesGiveNoneOrWhatIsStillReadable)
 {
-    const Signature groupsOnly{.appGroups = twoGroups};
-    const Signature teamOnly{.teamID = teamA};
+    const Signature groupsOnly {.appGroups = twoGroups};
+    const Signature teamOnly {.teamID = teamA};
     const qsizetype commandsSizeField = 20;
     const qsizetype commandCountField = 16;
 
@@ -313,89 +312,95 @@ TEST(MachOSignature, malformedBytesGiveNoneOrWhatIsStillReadable)
         std::function<QByteArray()> bytes;
         Signature expected;
     };
-    const QList<Case> cases{
+    const QList<Case> cases {
         {"empty", [] { return QByteArray(); }, Signature::none()},
         {"shorter than a magic", [] { return signedThin().left(3); }, Signature::none()},
-        {"wrong magic", [] { return QByteArray(QByteArray("\x7f" "ELF") + signedThin().mid(4)); }, Signature::none()},
+        {"wrong magic",
+            [] {
+                return QByteArray(QByteArray("\x7f"
+                                             "ELF")
+                    + signedThin().mid(4));
+            },
+            Signature::none()},
         {"cut inside the header", [] { return signedThin().left(20); }, Signature::none()},
         {"cut inside the load commands", [] { return signedThin().left(commandAt + 10); }, Signature::none()},
         {"cut inside the signature", [] { return signedThin().chopped(10); }, Signature::none()},
         {"huge command count without commands",
-         [] {
-             QByteArray bytes = thin(cpuX86_64, {});
-             putLe32(bytes, commandCountField, 0xffffffff);
-             return bytes;
-         },
-         Signature::none()},
+            [] {
+                QByteArray bytes = thin(cpuX86_64, {});
+                putLe32(bytes, commandCountField, 0xffffffff);
+                return bytes;
+            },
+            Signature::none()},
         {"huge command count before the signature command", [] { return patchedLe32(commandCountField, 0xffffffff); },
-         full},
+            full},
         {"commands size past the end", [] { return patchedLe32(commandsSizeField, 0xffffff00); }, Signature::none()},
         {"command of size zero", [] { return patchedLe32(commandAt + 4, 0); }, Signature::none()},
         {"command larger than the commands", [] { return patchedLe32(commandAt + 4, 24); }, Signature::none()},
         {"signature command too short for its fields",
-         [] {
-             QByteArray bytes = patchedLe32(commandAt + 4, 8);
-             putLe32(bytes, commandsSizeField, 8);
-             return bytes;
-         },
-         Signature::none()},
+            [] {
+                QByteArray bytes = patchedLe32(commandAt + 4, 8);
+                putLe32(bytes, commandsSizeField, 8);
+                return bytes;
+            },
+            Signature::none()},
         {"signature offset past the end", [] { return patchedLe32(commandAt + 8, 0x7fffffff); }, Signature::none()},
         {"signature size past the end", [] { return patchedLe32(commandAt + 12, 0x7fffffff); }, Signature::none()},
         {"signature offset and size wrapping around",
-         [] {
-             QByteArray bytes = patchedLe32(commandAt + 8, 0xfffffff0);
-             putLe32(bytes, commandAt + 12, 0x20);
-             return bytes;
-         },
-         Signature::none()},
+            [] {
+                QByteArray bytes = patchedLe32(commandAt + 8, 0xfffffff0);
+                putLe32(bytes, commandAt + 12, 0x20);
+                return bytes;
+            },
+            Signature::none()},
         {"wrong super-blob magic", [] { return patchedBe32([](auto &) { return superBlobAt; }, 0xfade0c01); },
-         Signature::none()},
+            Signature::none()},
         {"super-blob length past the end",
-         [] { return patchedBe32([](auto &) { return superBlobAt + 4; }, 0xffffffff); },
-         Signature::none()},
+            [] { return patchedBe32([](auto &) { return superBlobAt + 4; }, 0xffffffff); }, Signature::none()},
         {"super-blob length shorter than its header",
-         [] { return patchedBe32([](auto &) { return superBlobAt + 4; }, 4); },
-         Signature::none()},
+            [] { return patchedBe32([](auto &) { return superBlobAt + 4; }, 4); }, Signature::none()},
         {"huge blob count", [] { return patchedBe32([](auto &) { return superBlobAt + 8; }, 0xffffffff); },
-         Signature::none()},
+            Signature::none()},
         {"code directory offset past the super-blob",
-         [] { return patchedBe32([](auto &file) { return indexEntryAt(file, codeDirectorySlot) + 4; }, 0xfffffff0); },
-         groupsOnly},
+            [] {
+                return patchedBe32([](auto &file) { return indexEntryAt(file, codeDirectorySlot) + 4; }, 0xfffffff0);
+            },
+            groupsOnly},
         {"code directory length past the super-blob",
-         [] { return patchedBe32([](auto &file) { return codeDirectoryAt(file) + 4; }, 0x7fffffff); }, groupsOnly},
+            [] { return patchedBe32([](auto &file) { return codeDirectoryAt(file) + 4; }, 0x7fffffff); }, groupsOnly},
         {"code directory older than team identifiers",
-         [] { return patchedBe32([](auto &file) { return codeDirectoryAt(file) + 8; }, 0x20100); }, groupsOnly},
+            [] { return patchedBe32([](auto &file) { return codeDirectoryAt(file) + 8; }, 0x20100); }, groupsOnly},
         {"team offset past the code directory",
-         [] { return patchedBe32([](auto &file) { return codeDirectoryAt(file) + 48; }, 0x7fffffff); }, groupsOnly},
+            [] { return patchedBe32([](auto &file) { return codeDirectoryAt(file) + 48; }, 0x7fffffff); }, groupsOnly},
         {"team without its terminating zero",
-         [] {
-             QByteArray bytes = signedThin();
-             const qsizetype directory = codeDirectoryAt(bytes);
-             putBe32(bytes, directory + 4, be32(bytes, directory + 48) + 4);
-             return bytes;
-         },
-         groupsOnly},
+            [] {
+                QByteArray bytes = signedThin();
+                const qsizetype directory = codeDirectoryAt(bytes);
+                putBe32(bytes, directory + 4, be32(bytes, directory + 48) + 4);
+                return bytes;
+            },
+            groupsOnly},
         {"entitlements length past the super-blob",
-         [] { return patchedBe32([](auto &file) { return entitlementsAt(file) + 4; }, 0x7fffffff); }, teamOnly},
+            [] { return patchedBe32([](auto &file) { return entitlementsAt(file) + 4; }, 0x7fffffff); }, teamOnly},
         {"entitlements that are not a property list",
-         [] {
-             QByteArray bytes = signedThin();
-             const qsizetype entitlements = entitlementsAt(bytes);
-             const qsizetype length = be32(bytes, entitlements + 4);
-             bytes.replace(entitlements + 8, length - 8, QByteArray(length - 8, '\x9c'));
-             return bytes;
-         },
-         teamOnly},
+            [] {
+                QByteArray bytes = signedThin();
+                const qsizetype entitlements = entitlementsAt(bytes);
+                const qsizetype length = be32(bytes, entitlements + 4);
+                bytes.replace(entitlements + 8, length - 8, QByteArray(length - 8, '\x9c'));
+                return bytes;
+            },
+            teamOnly},
         {"entitlements that are an array",
-         [] {
-             QByteArray bytes = signedThin();
-             const qsizetype entitlements = entitlementsAt(bytes);
-             const qsizetype length = be32(bytes, entitlements + 4) - 8;
-             const QByteArray array = PropertyList::encode(twoGroups, PropertyList::Format::xml);
-             bytes.replace(entitlements + 8, length, array.leftJustified(length, ' ', true));
-             return bytes;
-         },
-         teamOnly},
+            [] {
+                QByteArray bytes = signedThin();
+                const qsizetype entitlements = entitlementsAt(bytes);
+                const qsizetype length = be32(bytes, entitlements + 4) - 8;
+                const QByteArray array = PropertyList::encode(twoGroups, PropertyList::Format::xml);
+                bytes.replace(entitlements + 8, length, array.leftJustified(length, ' ', true));
+                return bytes;
+            },
+            teamOnly},
         {"huge slice count", [] { return patchedFat(4, 0xffffffff); }, Signature::none()},
         {"no slices", [] { return patchedFat(4, 0); }, Signature::none()},
         {"slice offset past the end", [] { return patchedFat(8 + 8, 0x7ffff000); }, Signature::none()},
@@ -403,18 +408,24 @@ TEST(MachOSignature, malformedBytesGiveNoneOrWhatIsStillReadable)
         {"slice inside the slice table", [] { return patchedFat(8 + 8, 8); }, Signature::none()},
         {"overlapping slices", [] { return patchedFat(8 + 20 + 8, sliceAlign + 0x10); }, Signature::none()},
         {"fat64 slice offset and size wrapping around",
-         [] {
-             QByteArray bytes = universal({{cpuX86_64, signedThin()}}, true);
-             const qsizetype entry = 8;
-             qToBigEndian<quint64>(0xfffffffffffff000, bytes.data() + entry + 8);
-             qToBigEndian<quint64>(0x2000, bytes.data() + entry + 16);
-             return bytes;
-         },
-         Signature::none()},
-        {"a universal file inside a universal file", [] { return universal({{cpuX86_64, twoSlices()}}); },
-         Signature::none()},
-        {"a slice that is not Mach-O", [] { return universal({{cpuX86_64, QByteArray(4096, 'x')}}); },
-         Signature::none()},
+            [] {
+                QByteArray bytes = universal({{cpuX86_64, signedThin()}}, true);
+                const qsizetype entry = 8;
+                qToBigEndian<quint64>(0xfffffffffffff000, bytes.data() + entry + 8);
+                qToBigEndian<quint64>(0x2000, bytes.data() + entry + 16);
+                return bytes;
+            },
+            Signature::none()},
+        {"a universal file inside a universal file",
+            [] {
+                return universal({{cpuX86_64, twoSlices()}});
+            },
+            Signature::none()},
+        {"a slice that is not Mach-O",
+            [] {
+                return universal({{cpuX86_64, QByteArray(4096, 'x')}});
+            },
+            Signature::none()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,13 +438,13 @@ class CodesignReaderBundles : public ::testing::Test
 {
 protected:
     QTemporaryDir m_dir;
-    SampleMac m_mac{m_dir.path()};
+    SampleMac m_mac {m_dir.path()};
 };
 
 TEST_F(CodesignReaderBundles, readsTheMainExecutableOfABundle)
 {
-    const QString xml =
-        m_mac.app(u"/Applications/Signed.app"_s).id(u"com.example.signed"_s).team(teamA).groups(twoGroups).write();
+    const QString xml
+        = m_mac.app(u"/Applications/Signed.app"_s).id(u"com.example.signed"_s).team(teamA).groups(twoGroups).write();
     const QString binary = m_mac.app(u"/Applications/Binary.app"_s)
                                .id(u"com.example.binary"_s)
                                .team(teamB)
@@ -445,8 +456,8 @@ TEST_F(CodesignReaderBundles, readsTheMainExecutableOfABundle)
 
     const CodesignReader reader;
     EXPECT_EQ(reader.signature(xml), full);
-    EXPECT_EQ(reader.signature(binary), (Signature{.teamID = teamB, .appGroups = twoGroups}));
-    EXPECT_EQ(reader.signature(teamOnly), Signature{.teamID = teamA});
+    EXPECT_EQ(reader.signature(binary), (Signature {.teamID = teamB, .appGroups = twoGroups}));
+    EXPECT_EQ(reader.signature(teamOnly), Signature {.teamID = teamA});
     EXPECT_EQ(reader.signature(unsignedApp), Signature::none());
 }
 
@@ -464,52 +475,56 @@ TEST_F(CodesignReaderBundles, bundlesWithoutAReadableExecutableHaveNoSignature)
     };
     // Replaces the bundle's Info.plist with this dictionary.
     const auto withInfo = [](const QString &bundle, const QVariantMap &info) {
-        SampleFiles::writeFile(bundle + u"/Contents/Info.plist"_s,
-                               PropertyList::encode(info, PropertyList::Format::xml));
+        SampleFiles::writeFile(
+            bundle + u"/Contents/Info.plist"_s, PropertyList::encode(info, PropertyList::Format::xml));
         return bundle;
     };
-    const QList<Case> cases{
+    const QList<Case> cases {
         {"no bundle", [this] { return m_mac.path(u"/Applications/Missing.app"_s); }},
         {"no Info.plist",
-         [&] {
-             const QString bundle = signedApp(u"NoInfo"_s).write();
-             QFile::remove(bundle + u"/Contents/Info.plist"_s);
-             return bundle;
-         }},
+            [&] {
+                const QString bundle = signedApp(u"NoInfo"_s).write();
+                QFile::remove(bundle + u"/Contents/Info.plist"_s);
+                return bundle;
+            }},
         {"Info.plist that is not a property list",
-         [&] { return signedApp(u"Garbage"_s).rawInfo("\x01\x02garbage").write(); }},
+            [&] { return signedApp(u"Garbage"_s).rawInfo("\x01\x02garbage").write(); }},
         {"Info.plist that is an array",
-         [&] {
-             return signedApp(u"Array"_s)
-                 .rawInfo(PropertyList::encode(QStringList{u"Array"_s}, PropertyList::Format::xml))
-                 .write();
-         }},
+            [&] {
+                return signedApp(u"Array"_s)
+                    .rawInfo(PropertyList::encode(QStringList {u"Array"_s}, PropertyList::Format::xml))
+                    .write();
+            }},
         {"no CFBundleExecutable",
-         [&] { return withInfo(signedApp(u"NoKey"_s).write(), {{u"CFBundleIdentifier"_s, u"com.example.NoKey"_s}}); }},
+            [&] {
+                return withInfo(signedApp(u"NoKey"_s).write(), {{u"CFBundleIdentifier"_s, u"com.example.NoKey"_s}});
+            }},
         {"CFBundleExecutable that is not a string",
-         [&] { return withInfo(signedApp(u"Number"_s).write(), {{u"CFBundleExecutable"_s, 7}}); }},
+            [&] {
+                return withInfo(signedApp(u"Number"_s).write(), {{u"CFBundleExecutable"_s, 7}});
+            }},
         {"CFBundleExecutable that leads out of Contents/MacOS",
-         [&] {
-             const QString bundle = signedApp(u"Escape"_s).write();
-             SampleFiles::writeFile(bundle + u"/Contents/Escape"_s,
-                                    SampleMachO::signedExecutable({.identifier = u"x"_s, .teamID = teamA}));
-             return withInfo(bundle, {{u"CFBundleExecutable"_s, u"../Escape"_s}});
-         }},
+            [&] {
+                const QString bundle = signedApp(u"Escape"_s).write();
+                SampleFiles::writeFile(bundle + u"/Contents/Escape"_s,
+                    SampleMachO::signedExecutable({.identifier = u"x"_s, .teamID = teamA}));
+                return withInfo(bundle, {{u"CFBundleExecutable"_s, u"../Escape"_s}});
+            }},
         {"executable that is a folder",
-         [&] {
-             const SampleApp app = signedApp(u"Folder"_s);
-             const QString bundle = app.write();
-             QFile::remove(app.executablePath());
-             QDir().mkpath(app.executablePath());
-             return bundle;
-         }},
+            [&] {
+                const SampleApp app = signedApp(u"Folder"_s);
+                const QString bundle = app.write();
+                QFile::remove(app.executablePath());
+                QDir().mkpath(app.executablePath());
+                return bundle;
+            }},
         {"executable that is missing",
-         [&] {
-             const SampleApp app = signedApp(u"NoExecutable"_s);
-             const QString bundle = app.write();
-             QFile::remove(app.executablePath());
-             return bundle;
-         }},
+            [&] {
+                const SampleApp app = signedApp(u"NoExecutable"_s);
+                const QString bundle = app.write();
+                QFile::remove(app.executablePath());
+                return bundle;
+            }},
         {"empty executable", [&] { return signedApp(u"Empty"_s).executable({}).write(); }},
     };
     const CodesignReader reader;
@@ -558,24 +573,21 @@ TEST_P(RealBinarySignature, readsTheRecordedTeamAndEntitlements)
 
 const QString cs = u"com.apple.security.cs."_s;
 
-INSTANTIATE_TEST_SUITE_P(
-    Published, RealBinarySignature,
-    ::testing::Values(
-        RealBinary{"bun", "bin/bun", {.teamID = u"7FRXF46ZSN"_s},
-                   QStringList{cs + u"allow-jit"_s, cs + u"allow-unsigned-executable-memory"_s,
-                               cs + u"disable-executable-page-protection"_s,
-                               cs + u"allow-dyld-environment-variables"_s, cs + u"disable-library-validation"_s}},
-        RealBinary{"sentry", "bin/sentry-cli", {.teamID = u"97JCY7859U"_s}, QStringList()},
-        RealBinary{"notifier12", "vendor/mac.noindex/terminal-notifier.app/Contents/MacOS/terminal-notifier",
-                   Signature::none(), std::nullopt},
-        RealBinary{"notifier10", "vendor/mac.noindex/terminal-notifier.app/Contents/MacOS/terminal-notifier",
-                   Signature::none(), std::nullopt},
-        RealBinary{"notifier10", "vendor/notifu/notifu.exe", Signature::none(), std::nullopt},
-        RealBinary{"fsevents", "fsevents.node", Signature::none(), std::nullopt},
-        RealBinary{"esbuild-x64", "bin/esbuild", Signature::none(), std::nullopt}),
+INSTANTIATE_TEST_SUITE_P(Published, RealBinarySignature,
+    ::testing::Values(RealBinary {"bun", "bin/bun", {.teamID = u"7FRXF46ZSN"_s},
+                          QStringList {cs + u"allow-jit"_s, cs + u"allow-unsigned-executable-memory"_s,
+                              cs + u"disable-executable-page-protection"_s, cs + u"allow-dyld-environment-variables"_s,
+                              cs + u"disable-library-validation"_s}},
+        RealBinary {"sentry", "bin/sentry-cli", {.teamID = u"97JCY7859U"_s}, QStringList()},
+        RealBinary {"notifier12", "vendor/mac.noindex/terminal-notifier.app/Contents/MacOS/terminal-notifier",
+            Signature::none(), std::nullopt},
+        RealBinary {"notifier10", "vendor/mac.noindex/terminal-notifier.app/Contents/MacOS/terminal-notifier",
+            Signature::none(), std::nullopt},
+        RealBinary {"notifier10", "vendor/notifu/notifu.exe", Signature::none(), std::nullopt},
+        RealBinary {"fsevents", "fsevents.node", Signature::none(), std::nullopt},
+        RealBinary {"esbuild-x64", "bin/esbuild", Signature::none(), std::nullopt}),
     [](const ::testing::TestParamInfo<RealBinary> &info) {
-        return std::to_string(info.index) + '_'
-            + QString::fromUtf8(info.param.fixture).remove(u'-').toStdString();
+        return std::to_string(info.index) + '_' + QString::fromUtf8(info.param.fixture).remove(u'-').toStdString();
     });
 
 TEST(RealBinaryUniversal, bothSlicesOfSentryCarryTheTeam)
@@ -583,9 +595,9 @@ TEST(RealBinaryUniversal, bothSlicesOfSentryCarryTheTeam)
     const QString path = RealBinaries::path(u"sentry"_s, u"bin/sentry-cli"_s);
     ASSERT_FALSE(path.isEmpty());
     const QByteArray bytes = readAll(path);
-    EXPECT_EQ(MachOSignature::read(bytes, cpuX86_64), Signature{.teamID = u"97JCY7859U"_s});
-    EXPECT_EQ(MachOSignature::read(bytes, cpuArm64), Signature{.teamID = u"97JCY7859U"_s});
-    EXPECT_EQ(MachOSignature::read(bytes, cpuPowerPC), Signature{.teamID = u"97JCY7859U"_s});
+    EXPECT_EQ(MachOSignature::read(bytes, cpuX86_64), Signature {.teamID = u"97JCY7859U"_s});
+    EXPECT_EQ(MachOSignature::read(bytes, cpuArm64), Signature {.teamID = u"97JCY7859U"_s});
+    EXPECT_EQ(MachOSignature::read(bytes, cpuPowerPC), Signature {.teamID = u"97JCY7859U"_s});
 }
 
 TEST(RealBinaryUniversal, fseventsHasNoTeamInEitherSlice)
@@ -608,14 +620,17 @@ TEST(RealBinaryBundles, readsTheRealAppsAndRealExecutablesInsideBundles)
     QTemporaryDir dir;
     const SampleMac mac(dir.path());
     const QString bunApp = mac.app(u"/Applications/Bun.app"_s).id(u"sh.bun"_s).executable(readAll(bun)).write();
-    const QString sentryApp =
-        mac.app(u"/Applications/Sentry.app"_s).id(u"io.sentry.cli"_s).binaryPlist().executable(readAll(sentry)).write();
+    const QString sentryApp = mac.app(u"/Applications/Sentry.app"_s)
+                                  .id(u"io.sentry.cli"_s)
+                                  .binaryPlist()
+                                  .executable(readAll(sentry))
+                                  .write();
 
     const CodesignReader reader;
     EXPECT_EQ(reader.signature(notifier12), Signature::none());
     EXPECT_EQ(reader.signature(notifier10), Signature::none());
-    EXPECT_EQ(reader.signature(bunApp), Signature{.teamID = u"7FRXF46ZSN"_s});
-    EXPECT_EQ(reader.signature(sentryApp), Signature{.teamID = u"97JCY7859U"_s});
+    EXPECT_EQ(reader.signature(bunApp), Signature {.teamID = u"7FRXF46ZSN"_s});
+    EXPECT_EQ(reader.signature(sentryApp), Signature {.teamID = u"97JCY7859U"_s});
 }
 
 } // namespace

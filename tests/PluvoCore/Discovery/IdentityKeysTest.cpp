@@ -1,4 +1,5 @@
 #include "Discovery/IdentityKeys.h"
+
 #include "Records/AppIdentity.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +17,20 @@ bool owns(const AppIdentity &app, const QString &itemName)
 
 TEST(IdentityKeys, candidatesStripGroupAndTeamPrefixesDownToTwoLabels)
 {
-    const QList<std::pair<QString, QStringList>> cases{
+    const QList<std::pair<QString, QStringList>> cases {
         {u"com.example.app"_s, {u"com.example.app"_s}},
         {u"group.com.example.shared"_s, {u"group.com.example.shared"_s, u"com.example.shared"_s}},
         {u"TEAMID123X.com.example.shared"_s, {u"TEAMID123X.com.example.shared"_s, u"com.example.shared"_s}},
         {u"TEAMID123X.group.com.example"_s,
-         {u"TEAMID123X.group.com.example"_s, u"group.com.example"_s, u"com.example"_s}},
+            {u"TEAMID123X.group.com.example"_s, u"group.com.example"_s, u"com.example"_s}},
         {u"group.example"_s, {u"group.example"_s}},
         {u"teamid123x.com.example"_s, {u"teamid123x.com.example"_s}},
         {u"groups.TEAMID123X.group.com.example.x"_s,
-         {u"groups.TEAMID123X.group.com.example.x"_s, u"TEAMID123X.group.com.example.x"_s,
-          u"group.com.example.x"_s, u"com.example.x"_s}},
+            {u"groups.TEAMID123X.group.com.example.x"_s, u"TEAMID123X.group.com.example.x"_s, u"group.com.example.x"_s,
+                u"com.example.x"_s}},
         {u"group.group.group.group.com.example"_s,
-         {u"group.group.group.group.com.example"_s, u"group.group.group.com.example"_s,
-          u"group.group.com.example"_s, u"group.com.example"_s}},
+            {u"group.group.group.group.com.example"_s, u"group.group.group.com.example"_s, u"group.group.com.example"_s,
+                u"group.com.example"_s}},
         {u"TEAMID123.com.example"_s, {u"TEAMID123.com.example"_s}},
         {u"TEAMID1234X.com.example"_s, {u"TEAMID1234X.com.example"_s}},
         {u"TEAMId123X.com.example"_s, {u"TEAMId123X.com.example"_s}},
@@ -44,33 +45,33 @@ TEST(IdentityKeys, candidatesStripGroupAndTeamPrefixesDownToTwoLabels)
 
 TEST(IdentityKeys, anAppOwnsItsBundleIdNestedIdsAndGroupsButNotItsTeam)
 {
-    const AppIdentity plain{.url = u"/Applications/Plain.app"_s, .bundleID = u"com.example.plain"_s,
-                            .teamID = u"TEAMID123X"_s};
-    EXPECT_EQ(plain.ownedIdentities(), QSet<QString>{u"com.example.plain"_s});
+    const AppIdentity plain {
+        .url = u"/Applications/Plain.app"_s, .bundleID = u"com.example.plain"_s, .teamID = u"TEAMID123X"_s};
+    EXPECT_EQ(plain.ownedIdentities(), QSet<QString> {u"com.example.plain"_s});
 
-    const AppIdentity full{
+    const AppIdentity full {
         .bundleID = u"com.example.app"_s,
         .appGroups = {u"group.com.example.shared"_s, u"com.example.app"_s},
         .nestedBundleIDs = {u"com.example.app.helper"_s},
     };
     EXPECT_EQ(full.ownedIdentities(),
-              QSet<QString>({u"com.example.app"_s, u"com.example.app.helper"_s, u"group.com.example.shared"_s}));
+        QSet<QString>({u"com.example.app"_s, u"com.example.app.helper"_s, u"group.com.example.shared"_s}));
 }
 
 TEST(IdentityKeys, itemsMatchByExpandedItemKeysAgainstUnexpandedOwnedKeys)
 {
-    const AppIdentity app{.bundleID = u"com.example.app"_s};
+    const AppIdentity app {.bundleID = u"com.example.app"_s};
     EXPECT_TRUE(owns(app, u"group.com.example.app"_s));
     EXPECT_FALSE(owns(app, u"com.example"_s));
 
-    const AppIdentity sharing{.bundleID = u"com.example.writer"_s, .appGroups = {u"com.example.shared"_s}};
+    const AppIdentity sharing {.bundleID = u"com.example.writer"_s, .appGroups = {u"com.example.shared"_s}};
     EXPECT_TRUE(owns(sharing, u"TEAMID123X.com.example.shared"_s));
 
-    const AppIdentity grouped{.bundleID = u"com.example.reader"_s, .appGroups = {u"group.com.example.shared"_s}};
+    const AppIdentity grouped {.bundleID = u"com.example.reader"_s, .appGroups = {u"group.com.example.shared"_s}};
     EXPECT_FALSE(owns(grouped, u"TEAMID123X.com.example.shared"_s));
     EXPECT_FALSE(owns(grouped, u"com.example.shared"_s));
 
-    const AppIdentity cased{.bundleID = u"com.Example.App"_s};
+    const AppIdentity cased {.bundleID = u"com.Example.App"_s};
     EXPECT_FALSE(owns(cased, u"com.example.app"_s));
 }
 

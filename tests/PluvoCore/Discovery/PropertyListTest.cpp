@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QVariantMap sampleInfo{
+const QVariantMap sampleInfo {
     {u"CFBundleIdentifier"_s, u"com.example.app"_s},
     {u"CFBundleName"_s, u"Example 예제"_s},
     {u"Empty"_s, QString()},
@@ -23,9 +23,9 @@ const QVariantMap sampleInfo{
     {u"Real"_s, 2.5},
     {u"Flag"_s, true},
     {u"Data"_s, QByteArray("\x00\x01\x02", 3)},
-    {u"Groups"_s, QStringList{u"group.b"_s, u"group.a"_s}},
-    {u"Mixed"_s, QVariantList{u"text"_s, 7}},
-    {u"Nested"_s, QVariantMap{{u"Inner"_s, u"value"_s}}},
+    {u"Groups"_s, QStringList {u"group.b"_s, u"group.a"_s}},
+    {u"Mixed"_s, QVariantList {u"text"_s, 7}},
+    {u"Nested"_s, QVariantMap {{u"Inner"_s, u"value"_s}}},
 };
 
 class PropertyListFormats : public ::testing::TestWithParam<PropertyList::Format>
@@ -44,7 +44,7 @@ TEST_P(PropertyListFormats, readsWhatWasWritten)
     EXPECT_EQ(root.string(u"CFBundleIdentifier"_s), u"com.example.app"_s);
     EXPECT_EQ(root.nonEmptyString(u"CFBundleName"_s), u"Example 예제"_s);
     EXPECT_EQ(root.string(u"Empty"_s), QString());
-    EXPECT_EQ(root.stringArray(u"Groups"_s), (QStringList{u"group.b"_s, u"group.a"_s}));
+    EXPECT_EQ(root.stringArray(u"Groups"_s), (QStringList {u"group.b"_s, u"group.a"_s}));
     const auto nested = root.dictionary(u"Nested"_s);
     ASSERT_TRUE(nested);
     EXPECT_EQ(nested->string(u"Inner"_s), u"value"_s);
@@ -87,10 +87,8 @@ TEST_P(PropertyListFormats, typedLookUpsAnswerNothingOnMissingKeysAndWrongTypes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, PropertyListFormats,
-                         ::testing::Values(PropertyList::Format::xml, PropertyList::Format::binary),
-                         [](const auto &info) {
-                             return std::string(info.param == PropertyList::Format::xml ? "xml" : "binary");
-                         });
+    ::testing::Values(PropertyList::Format::xml, PropertyList::Format::binary),
+    [](const auto &info) { return std::string(info.param == PropertyList::Format::xml ? "xml" : "binary"); });
 
 TEST(PropertyList, garbageIsNoPropertyList)
 {
@@ -101,7 +99,7 @@ TEST(PropertyList, garbageIsNoPropertyList)
     for (char &byte : noise)
         byte = static_cast<char>(generator.bounded(256));
 
-    const QList<std::pair<const char *, QByteArray>> cases{
+    const QList<std::pair<const char *, QByteArray>> cases {
         {"empty", QByteArray()},
         {"one zero byte", QByteArray(1, '\0')},
         {"plain text", "hello, world"},
@@ -173,9 +171,10 @@ TEST(PropertyList, refusesListsNestedTooDeeplyForTheParser)
 // libplist would abort on an assertion when handing out this key.
 TEST(PropertyList, refusesABinaryDictionaryWithAZeroInAKey)
 {
-    const QByteArray good = PropertyList::encode(QVariantMap{{u"ab"_s, u"value"_s}}, PropertyList::Format::binary);
+    const QByteArray good = PropertyList::encode(QVariantMap {{u"ab"_s, u"value"_s}}, PropertyList::Format::binary);
     ASSERT_TRUE(PropertyList::fromData(good));
-    const qsizetype key = good.indexOf("\x52" "ab");
+    const qsizetype key = good.indexOf("\x52"
+                                       "ab");
     ASSERT_GE(key, 0);
     QByteArray zero = good;
     zero[key + 2] = '\0';
@@ -184,11 +183,11 @@ TEST(PropertyList, refusesABinaryDictionaryWithAZeroInAKey)
 
 TEST(PropertyList, readsNestingTheWayItWasWritten)
 {
-    QVariant nested = QStringList{u"innermost"_s};
+    QVariant nested = QStringList {u"innermost"_s};
     for (int level = 0; level < 50; ++level)
-        nested = QVariantList{nested};
+        nested = QVariantList {nested};
     for (const auto format : {PropertyList::Format::xml, PropertyList::Format::binary}) {
-        const auto plist = PropertyList::fromData(PropertyList::encode(QVariantMap{{u"Nested"_s, nested}}, format));
+        const auto plist = PropertyList::fromData(PropertyList::encode(QVariantMap {{u"Nested"_s, nested}}, format));
         ASSERT_TRUE(plist);
         auto node = plist->root().value(u"Nested"_s);
         for (int level = 0; level < 50 && node; ++level)
@@ -204,7 +203,7 @@ TEST(PropertyList, filesThatAreNotDictionariesGiveNoDictionary)
     const QString array = dir.filePath(u"array.plist"_s);
     QFile file(array);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(PropertyList::encode(QStringList{u"a"_s}, PropertyList::Format::binary));
+    file.write(PropertyList::encode(QStringList {u"a"_s}, PropertyList::Format::binary));
     file.close();
 
     EXPECT_TRUE(PropertyList::fromFile(array));
@@ -221,7 +220,7 @@ TEST(RealBinaryPropertyList, readsARealBinaryPropertyList)
     const auto plist = PropertyList::dictionaryFromFile(nib);
     ASSERT_TRUE(plist);
     const PropertyNode root = plist->root();
-    EXPECT_EQ(root.keys(), (QStringList{u"$version"_s, u"$objects"_s, u"$archiver"_s, u"$top"_s}));
+    EXPECT_EQ(root.keys(), (QStringList {u"$version"_s, u"$objects"_s, u"$archiver"_s, u"$top"_s}));
     EXPECT_EQ(root.string(u"$archiver"_s), u"NSKeyedArchiver"_s);
     EXPECT_EQ(root.string(u"$version"_s), std::nullopt);
     const auto objects = root.value(u"$objects"_s);
@@ -232,8 +231,8 @@ TEST(RealBinaryPropertyList, readsARealBinaryPropertyList)
 
 TEST(RealBinaryPropertyList, readsARealXmlInfoPlist)
 {
-    const QString info =
-        RealBinaries::path(u"notifier12"_s, u"vendor/mac.noindex/terminal-notifier.app/Contents/Info.plist"_s);
+    const QString info
+        = RealBinaries::path(u"notifier12"_s, u"vendor/mac.noindex/terminal-notifier.app/Contents/Info.plist"_s);
     ASSERT_FALSE(info.isEmpty());
     const auto plist = PropertyList::dictionaryFromFile(info);
     ASSERT_TRUE(plist);
@@ -245,7 +244,7 @@ TEST(RealBinaryPropertyList, readsARealXmlInfoPlist)
     EXPECT_EQ(root.string(u"CFBundleDisplayName"_s), std::nullopt);
     EXPECT_EQ(root.string(u"LSUIElement"_s), std::nullopt);
     EXPECT_EQ(root.string(u"NSHumanReadableCopyright"_s),
-              u"Copyright © 2012-2017 Eloy Durán, Julien Blanchard. All rights reserved."_s);
+        u"Copyright © 2012-2017 Eloy Durán, Julien Blanchard. All rights reserved."_s);
 }
 
 } // namespace

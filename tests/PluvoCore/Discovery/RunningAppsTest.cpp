@@ -1,6 +1,7 @@
+#include "Discovery/RunningApps.h"
+
 #include "Discovery/AppCatalog.h"
 #include "Discovery/BackgroundActivity.h"
-#include "Discovery/RunningApps.h"
 #include "FakeSignatures.h"
 #include "SampleMac.h"
 
@@ -56,7 +57,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    SampleMac mac{dir.path()};
+    SampleMac mac {dir.path()};
     FakeSignatures reader;
     std::vector<std::unique_ptr<QProcess>> processes;
 };
@@ -68,7 +69,7 @@ TEST_F(RunningAppsTest, aRunningAppIsSeenUntilItStops)
 
     EXPECT_TRUE(runningBundleIDs().contains(u"com.example.running"_s));
     EXPECT_EQ(BackgroundActivity::activeApps({app}, {}, BackgroundActivity::runningExecutablePaths()),
-              QSet<QString>{app.url});
+        QSet<QString> {app.url});
 
     stop(process);
 

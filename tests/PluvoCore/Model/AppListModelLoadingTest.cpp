@@ -14,7 +14,8 @@ const AppIdentity gammaApp = ModelHarness::app(u"Gamma"_s);
 
 LeftoverScan scanOf(const QString &base)
 {
-    return {.items = {{base + u"/exact"_s, LeftoverKind::exact()}, {base + u"/shared"_s, LeftoverKind::shared(u"X"_s)}}};
+    return {
+        .items = {{base + u"/exact"_s, LeftoverKind::exact()}, {base + u"/shared"_s, LeftoverKind::shared(u"X"_s)}}};
 }
 
 } // namespace
@@ -30,11 +31,11 @@ TEST(AppListModelLoading, AwaitsServicesInOrderAndPublishesRows)
 
     auto loading = h.model().load();
     EXPECT_EQ(h.model().phase(), Phase::loading());
-    EXPECT_EQ(h.calls, QStringList{u"catalog"_s}) << "owners must wait for the catalog";
+    EXPECT_EQ(h.calls, QStringList {u"catalog"_s}) << "owners must wait for the catalog";
     h.catalogGate->open();
     await(std::move(loading));
 
-    EXPECT_EQ(h.calls, (QStringList{u"catalog"_s, u"catalog done"_s, u"owners"_s, u"running"_s, u"background"_s}));
+    EXPECT_EQ(h.calls, (QStringList {u"catalog"_s, u"catalog done"_s, u"owners"_s, u"running"_s, u"background"_s}));
     EXPECT_EQ(h.model().phase(), Phase::ready());
     ASSERT_EQ(h.model().rows().size(), 2);
     const AppRow &a = h.model().rows()[0];
@@ -72,14 +73,13 @@ TEST(AppListModelLoading, PrepareOrderIsPickedThenUnusedOldestFirstThenAllOnce)
 {
     ModelHarness h;
     const AppIdentity delta = ModelHarness::app(u"Delta"_s);
-    h.lastUsed = {{betaApp.url, ModelHarness::daysAgo(200)},
-                  {gammaApp.url, ModelHarness::daysAgo(400)},
-                  {delta.url, ModelHarness::daysAgo(300)}};
+    h.lastUsed = {{betaApp.url, ModelHarness::daysAgo(200)}, {gammaApp.url, ModelHarness::daysAgo(400)},
+        {delta.url, ModelHarness::daysAgo(300)}};
     h.loadApps({alphaApp, betaApp, gammaApp, delta});
     h.model().toggle(delta.id());
     h.model().toggle(alphaApp.id());
 
-    EXPECT_EQ(h.model().prepareOrder(), (QStringList{alphaApp.id(), delta.id(), gammaApp.id(), betaApp.id()}));
+    EXPECT_EQ(h.model().prepareOrder(), (QStringList {alphaApp.id(), delta.id(), gammaApp.id(), betaApp.id()}));
 }
 
 TEST(AppListModelLoading, PreparedRowHoldsScanAndOneSizePerPath)
@@ -100,8 +100,8 @@ TEST(AppListModelLoading, PreparedRowHoldsScanAndOneSizePerPath)
     for (const AppIdentity &app : h.othersSeen[0])
         others.append(app.id());
     others.sort();
-    EXPECT_EQ(others, (QStringList{u"/Applications/Beta.app"_s, u"/Applications/Elsewhere.app"_s,
-                                   u"/Applications/Gamma.app"_s}))
+    EXPECT_EQ(others,
+        (QStringList {u"/Applications/Beta.app"_s, u"/Applications/Elsewhere.app"_s, u"/Applications/Gamma.app"_s}))
         << "owners and rows, unique by path, without the app itself";
 
     h.prepare(alphaApp.id());
@@ -120,7 +120,7 @@ TEST(AppListModelLoading, ARowsOwnIdentityReplacesAnOwnerWithTheSamePath)
     h.prepare(alphaApp.id());
 
     ASSERT_EQ(h.othersSeen.size(), 1);
-    EXPECT_EQ(h.othersSeen[0], QList<AppIdentity>{betaApp});
+    EXPECT_EQ(h.othersSeen[0], QList<AppIdentity> {betaApp});
 }
 
 TEST(AppListModelLoading, ResultOfAPreparationStartedBeforeAReloadIsDropped)
@@ -150,7 +150,7 @@ TEST(AppListModelLoading, ReplacingTheFinderInvalidatesScansAndDropsResultsInFli
     auto preparing = h.model().prepare(alphaApp.id());
     ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 1; }));
 
-    h.model().replaceFinder([](const AppIdentity &, const QList<AppIdentity> &) { return LeftoverScan{}; });
+    h.model().replaceFinder([](const AppIdentity &, const QList<AppIdentity> &) { return LeftoverScan {}; });
     h.sizeGate->open();
     await(std::move(preparing));
 
@@ -158,8 +158,8 @@ TEST(AppListModelLoading, ReplacingTheFinderInvalidatesScansAndDropsResultsInFli
         EXPECT_EQ(row.scan, std::nullopt);
         EXPECT_TRUE(row.bytes.isEmpty());
     }
-    EXPECT_EQ(h.model().rows()[1].unchecked, QSet<QString>{u"/L/beta/exact"_s});
-    EXPECT_EQ(h.model().selected(), QSet<QString>{betaApp.id()});
+    EXPECT_EQ(h.model().rows()[1].unchecked, QSet<QString> {u"/L/beta/exact"_s});
+    EXPECT_EQ(h.model().selected(), QSet<QString> {betaApp.id()});
     EXPECT_EQ(h.model().focused(), betaApp.id());
 }
 
@@ -190,7 +190,7 @@ TEST(AppListModelLoading, CancelledWalkStillStoresTheRowItWasPreparing)
     h.model().startBackgroundPrepare();
     ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 1; }));
 
-    await(h.model().remove(RemovalPlan{})); // a removal cancels the walk without touching the generation
+    await(h.model().remove(RemovalPlan {})); // a removal cancels the walk without touching the generation
     h.sizeGate->open();
     ASSERT_TRUE(spinUntil([&] { return h.model().rows()[0].scan.has_value(); }));
     spinUntil([] { return false; }, 200);

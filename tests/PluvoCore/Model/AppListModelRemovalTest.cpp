@@ -11,8 +11,8 @@ using Phase = AppListModel::Phase;
 
 const AppIdentity listed = ModelHarness::app(u"Listed"_s);
 const AppIdentity other = ModelHarness::app(u"Other"_s);
-const AppIdentity outside{.url = u"/Users/me/Downloads/Outside.app"_s, .bundleID = u"com.example.outside"_s,
-                          .name = u"Outside"_s};
+const AppIdentity outside {
+    .url = u"/Users/me/Downloads/Outside.app"_s, .bundleID = u"com.example.outside"_s, .name = u"Outside"_s};
 
 class AppListModelRemoval : public ::testing::Test
 {
@@ -22,9 +22,10 @@ protected:
         m_lang = Lang::current();
         Lang::setCurrent(Lang::en);
         h.identities = {{listed.url, listed}, {other.url, other}, {outside.url, outside}};
-        h.scans = {{listed.url, {.items = {{u"/L/listed"_s, LeftoverKind::exact()},
-                                            {u"/L/listed-sys"_s, LeftoverKind::systemArea()}}}},
-                   {outside.url, {.items = {{u"/L/outside"_s, LeftoverKind::nameMatch()}}}}};
+        h.scans = {
+            {listed.url,
+                {.items = {{u"/L/listed"_s, LeftoverKind::exact()}, {u"/L/listed-sys"_s, LeftoverKind::systemArea()}}}},
+            {outside.url, {.items = {{u"/L/outside"_s, LeftoverKind::nameMatch()}}}}};
         h.sizes = {{listed.url, 100}, {u"/L/listed"_s, 10}, {outside.url, 1000}, {u"/L/outside"_s, 1}};
         h.loadApps({listed, other});
     }
@@ -76,7 +77,7 @@ TEST_F(AppListModelRemoval, DropOfAListedAppPicksAndFocusesWithoutInvalidating)
     EXPECT_EQ(drop({listed.url}), DropResult::added(1)) << "an app already picked still counts";
     EXPECT_EQ(h.model().rows().size(), 2);
     EXPECT_TRUE(h.model().rows()[1].scan.has_value()) << "nothing was invalidated";
-    EXPECT_EQ(h.model().pickOrder(), QStringList{listed.id()});
+    EXPECT_EQ(h.model().pickOrder(), QStringList {listed.id()});
     EXPECT_EQ(h.model().focused(), listed.id());
 }
 
@@ -114,13 +115,14 @@ TEST_F(AppListModelRemoval, PlanTakesTickedPathsBundleFirstWithTheirSizes)
 
     const auto plan = h.model().makeRemovalPlan();
     ASSERT_TRUE(plan);
-    EXPECT_EQ(plan->requests, (QList<RemovalRequest>{{listed, {u"/L/listed"_s}}, {outside, {outside.url, u"/L/outside"_s}}}))
+    EXPECT_EQ(
+        plan->requests, (QList<RemovalRequest> {{listed, {u"/L/listed"_s}}, {outside, {outside.url, u"/L/outside"_s}}}))
         << "row order, not pick order; the unticked bundle and the system item are left out";
-    EXPECT_EQ(plan->appNames, (QStringList{u"Listed"_s, u"Outside"_s}));
+    EXPECT_EQ(plan->appNames, (QStringList {u"Listed"_s, u"Outside"_s}));
     EXPECT_EQ(plan->appCount(), 2);
     EXPECT_EQ(plan->pathCount, 3);
     EXPECT_EQ(plan->bytes, 1011);
-    EXPECT_EQ(plan->sizes, (QMap<QString, qint64>{{u"/L/listed"_s, 10}, {outside.url, 1000}, {u"/L/outside"_s, 1}}));
+    EXPECT_EQ(plan->sizes, (QMap<QString, qint64> {{u"/L/listed"_s, 10}, {outside.url, 1000}, {u"/L/outside"_s, 1}}));
 
     h.model().setChecked(u"/L/listed"_s, listed.id(), false);
     h.model().toggle(outside.id());
@@ -156,7 +158,7 @@ TEST_F(AppListModelRemoval, RemoveMovesThroughRemovingToDoneCountingOnlyTrashedB
     expected.trashed = {listed.url};
     expected.failed = {{u"/L/listed"_s, u"busy"_s}};
     EXPECT_EQ(h.model().phase(), Phase::done(expected, 100));
-    EXPECT_EQ(h.model().selected(), QSet<QString>{listed.id()}) << "no reload after a removal";
+    EXPECT_EQ(h.model().selected(), QSet<QString> {listed.id()}) << "no reload after a removal";
 
     await(h.model().remove(plan));
     EXPECT_EQ(h.removals.size(), 1) << "a second removal outside ready does nothing";

@@ -25,15 +25,16 @@ TEST(AppListModelSelection, UnusedFollowsTheDateAndTheRunningState)
                c = ModelHarness::app(u"Background"_s), d = ModelHarness::app(u"Edge"_s),
                e = ModelHarness::app(u"Past"_s);
     h.lastUsed = {{b.url, ModelHarness::daysAgo(200)}, {c.url, ModelHarness::daysAgo(200)},
-                  {d.url, ModelHarness::now.addSecs(-15'552'000)}, {e.url, ModelHarness::now.addSecs(-15'552'001)}};
+        {d.url, ModelHarness::now.addSecs(-15'552'000)}, {e.url, ModelHarness::now.addSecs(-15'552'001)}};
     h.running = {b.bundleID};
     h.backgroundActive = {c.url};
     h.loadApps({a, b, c, d, e});
 
-    EXPECT_EQ(names(h.model().visibleRows()), (QStringList{u"NoDate"_s, u"Running"_s, u"Background"_s, u"Edge"_s, u"Past"_s}));
+    EXPECT_EQ(names(h.model().visibleRows()),
+        (QStringList {u"NoDate"_s, u"Running"_s, u"Background"_s, u"Edge"_s, u"Past"_s}));
     h.model().setFilter(ListFilter::unused);
-    EXPECT_EQ(names(h.model().visibleRows()), QStringList{u"Past"_s});
-    EXPECT_EQ(h.model().counts(), (AppListModel::Counts{.unused = 1, .all = 5}));
+    EXPECT_EQ(names(h.model().visibleRows()), QStringList {u"Past"_s});
+    EXPECT_EQ(h.model().counts(), (AppListModel::Counts {.unused = 1, .all = 5}));
     EXPECT_EQ(h.model().monthsSinceUse(h.model().rows()[0]), std::nullopt);
     EXPECT_EQ(h.model().monthsSinceUse(h.model().rows()[1]), 6);
 }
@@ -42,20 +43,20 @@ TEST(AppListModelSelection, UnusedRowsAreOldestFirstAndStableOnTies)
 {
     ModelHarness h;
     const auto a = ModelHarness::app(u"A"_s), b = ModelHarness::app(u"B"_s), c = ModelHarness::app(u"C"_s);
-    h.lastUsed = {{a.url, ModelHarness::daysAgo(200)}, {b.url, ModelHarness::daysAgo(300)},
-                  {c.url, ModelHarness::daysAgo(200)}};
+    h.lastUsed = {
+        {a.url, ModelHarness::daysAgo(200)}, {b.url, ModelHarness::daysAgo(300)}, {c.url, ModelHarness::daysAgo(200)}};
     h.sizes = {{a.url, 7}, {b.url, 5}};
     h.loadApps({a, b, c});
     h.model().setFilter(ListFilter::unused);
 
-    EXPECT_EQ(names(h.model().visibleRows()), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
+    EXPECT_EQ(names(h.model().visibleRows()), (QStringList {u"B"_s, u"A"_s, u"C"_s}));
     EXPECT_TRUE(h.model().isSizingUnused());
     h.prepare(a.id());
     h.prepare(b.id());
     EXPECT_TRUE(h.model().isSizingUnused());
     h.prepare(c.id());
     EXPECT_FALSE(h.model().isSizingUnused());
-    EXPECT_EQ(h.model().unusedSummary(), (AppListModel::Summary{.apps = 3, .bytes = 13}));
+    EXPECT_EQ(h.model().unusedSummary(), (AppListModel::Summary {.apps = 3, .bytes = 13}));
 }
 
 TEST(AppListModelSelection, SearchIgnoresCaseAndAccentsKeepsHangulWholeAndCoversHiddenRows)
@@ -96,11 +97,11 @@ TEST(AppListModelSelection, ToggleAndFocusBuildTheDetailRows)
     h.model().toggle(a.id());
     h.model().toggle(b.id());
     h.model().focus(c.id());
-    EXPECT_EQ(names(h.model().detailRows()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+    EXPECT_EQ(names(h.model().detailRows()), (QStringList {u"A"_s, u"B"_s, u"C"_s}));
     EXPECT_EQ(h.model().focusedRow()->app, c);
 
     h.model().toggle(a.id());
-    EXPECT_EQ(names(h.model().detailRows()), (QStringList{u"B"_s, u"C"_s}));
+    EXPECT_EQ(names(h.model().detailRows()), (QStringList {u"B"_s, u"C"_s}));
     EXPECT_EQ(h.model().focused(), c.id()) << "unpicking a row that is not focused keeps the focus";
 
     h.model().toggle(b.id());
@@ -108,7 +109,7 @@ TEST(AppListModelSelection, ToggleAndFocusBuildTheDetailRows)
     EXPECT_EQ(h.model().focused(), b.id()) << "picking focuses";
     h.model().toggle(b.id());
     EXPECT_EQ(h.model().focused(), std::nullopt) << "unpicking the focused row clears the focus";
-    EXPECT_EQ(h.model().pickOrder(), QStringList{});
+    EXPECT_EQ(h.model().pickOrder(), QStringList {});
     h.model().toggle(u"/Applications/Missing.app"_s);
     h.model().focus(u"/Applications/Missing.app"_s);
     EXPECT_TRUE(h.model().selected().isEmpty());
@@ -131,7 +132,7 @@ TEST(AppListModelSelection, SelectAllUnusedPicksInUnusedOrderAndFocusesTheFirst)
 
     h.model().selectAllUnused();
 
-    EXPECT_EQ(h.model().pickOrder(), (QStringList{b.id(), c.id(), a.id()}));
+    EXPECT_EQ(h.model().pickOrder(), (QStringList {b.id(), c.id(), a.id()}));
     EXPECT_EQ(h.model().focused(), b.id());
     EXPECT_TRUE(spinUntil([&] { return !h.model().isScanningSelection(); }));
 
@@ -146,8 +147,9 @@ TEST(AppListModelSelection, OnlySelectablePathsCanBeUnticked)
 {
     ModelHarness h;
     const auto a = ModelHarness::app(u"A"_s);
-    h.scans = {{a.url, {.items = {{u"/L/own"_s, LeftoverKind::exact()}, {u"/L/sys"_s, LeftoverKind::systemArea()},
-                                  {u"/L/shared"_s, LeftoverKind::shared(u"B"_s)}}}}};
+    h.scans = {{a.url,
+        {.items = {{u"/L/own"_s, LeftoverKind::exact()}, {u"/L/sys"_s, LeftoverKind::systemArea()},
+             {u"/L/shared"_s, LeftoverKind::shared(u"B"_s)}}}}};
     h.loadApps({a});
     h.prepare(a.id());
 
@@ -157,9 +159,9 @@ TEST(AppListModelSelection, OnlySelectablePathsCanBeUnticked)
 
     h.model().setChecked(a.url, a.id(), false);
     h.model().setChecked(u"/L/own"_s, a.id(), false);
-    EXPECT_EQ(h.model().rows()[0].unchecked, (QSet<QString>{a.url, u"/L/own"_s}));
+    EXPECT_EQ(h.model().rows()[0].unchecked, (QSet<QString> {a.url, u"/L/own"_s}));
     h.model().setChecked(u"/L/own"_s, a.id(), true);
-    EXPECT_EQ(h.model().rows()[0].unchecked, QSet<QString>{a.url});
+    EXPECT_EQ(h.model().rows()[0].unchecked, QSet<QString> {a.url});
 }
 
 TEST(AppListModelSelection, CanRemoveNeedsReadyPicksThatAreAllScanned)
@@ -175,7 +177,7 @@ TEST(AppListModelSelection, CanRemoveNeedsReadyPicksThatAreAllScanned)
     EXPECT_FALSE(h.model().canRemove());
     h.sizeGate->open();
     ASSERT_TRUE(spinUntil([&] { return h.model().canRemove(); }));
-    EXPECT_EQ(h.model().selectedSummary(), (AppListModel::Summary{.apps = 1, .bytes = 1}));
+    EXPECT_EQ(h.model().selectedSummary(), (AppListModel::Summary {.apps = 1, .bytes = 1}));
 }
 
 TEST(AppListModelSelection, UserOperationsDoNothingOutsideReady)

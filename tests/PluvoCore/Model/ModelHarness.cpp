@@ -21,7 +21,7 @@ QCoro::Task<> passGate(std::shared_ptr<Gate> gate)
 
 ModelHarness::ModelHarness()
 {
-    AppListModel::Services services{
+    AppListModel::Services services {
         .catalog = [this]() -> QCoro::Task<QList<AppIdentity>> {
             calls.append(u"catalog"_s);
             co_await passGate(catalogGate);
@@ -32,14 +32,15 @@ ModelHarness::ModelHarness()
             calls.append(u"owners"_s);
             co_return QList<AppIdentity>(owners);
         },
-        .finder = [this](const AppIdentity &app, const QList<AppIdentity> &others) {
-            ++scanCount;
-            {
-                QMutexLocker lock(&othersMutex);
-                othersSeen.append(others);
-            }
-            return scans.value(app.url);
-        },
+        .finder =
+            [this](const AppIdentity &app, const QList<AppIdentity> &others) {
+                ++scanCount;
+                {
+                    QMutexLocker lock(&othersMutex);
+                    othersSeen.append(others);
+                }
+                return scans.value(app.url);
+            },
         .sizer = [this](QString path) -> QCoro::Task<qint64> {
             co_await passGate(sizeGate);
             co_return sizes.value(path, 1);
@@ -93,8 +94,8 @@ ModelHarness::~ModelHarness()
 AppIdentity ModelHarness::app(const QString &name, const QString &bundleID)
 {
     return {.url = u"/Applications/"_s + name + u".app"_s,
-            .bundleID = bundleID.isEmpty() ? u"com.example."_s + name.toLower() : bundleID,
-            .name = name};
+        .bundleID = bundleID.isEmpty() ? u"com.example."_s + name.toLower() : bundleID,
+        .name = name};
 }
 
 QDateTime ModelHarness::daysAgo(int days)

@@ -46,9 +46,9 @@ public:
     /// When set, the remover waits here.
     std::shared_ptr<Gate> removerGate;
 
-    QStringList calls;                      ///< the order in which asynchronous services were entered
+    QStringList calls; ///< the order in which asynchronous services were entered
     std::atomic<int> scanCount = 0;
-    QList<QList<AppIdentity>> othersSeen;   ///< the `others` of every scan, guarded by the GUI thread only
+    QList<QList<AppIdentity>> othersSeen; ///< the `others` of every scan, guarded by the GUI thread only
     QList<QList<RemovalRequest>> removals;
     QMap<QString, TrashOutcome> trashResult; ///< paths the fake remover reports as trashed or failed
 

@@ -26,7 +26,7 @@ end run)"_s;
 
 TEST(FinderScript, ErrorCodeIsTheParenthesisedNumberAtTheEnd)
 {
-    const QList<std::pair<QString, std::optional<int>>> cases{
+    const QList<std::pair<QString, std::optional<int>>> cases {
         {u"execution error: User canceled. (-128)"_s, -128},
         {u"execution error: Not authorized to send Apple events to Finder. (-1743)\n"_s, -1743},
         {u"  \t(42)  \n\n"_s, 42},

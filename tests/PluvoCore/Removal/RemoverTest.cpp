@@ -1,8 +1,8 @@
-#include "Language/Lang.h"
 #include "Removal/Remover.h"
-#include "SampleMac.h"
 
 #include "CoroTest.h"
+#include "Language/Lang.h"
+#include "SampleMac.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -49,7 +49,7 @@ class RemoverTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    SampleMac mac{dir.path()};
+    SampleMac mac {dir.path()};
     std::shared_ptr<RecordingTrasher> trasher = std::make_shared<RecordingTrasher>();
     std::shared_ptr<int> runningAsked = std::make_shared<int>(0);
     QSet<QString> runningIDs;
@@ -59,14 +59,14 @@ protected:
     RemovalReport run(const QList<RemovalRequest> &requests)
     {
         const Remover remover(trasher, SafetyGuard(mac.home(), mac.systemRoot()),
-                              [ids = runningIDs, asked = runningAsked] { return answerRunning(ids, asked); });
+            [ids = runningIDs, asked = runningAsked] { return answerRunning(ids, asked); });
         return await(remover.run(requests));
     }
 
     AppIdentity app(const QString &bundlePath, const QString &bundleID) const
     {
         const QString path = mac.app(bundlePath).id(bundleID).write();
-        return AppIdentity{.url = path, .bundleID = bundleID, .name = QFileInfo(path).completeBaseName()};
+        return AppIdentity {.url = path, .bundleID = bundleID, .name = QFileInfo(path).completeBaseName()};
     }
 
     QString cache(const QString &name) const { return mac.userFolder(u"Caches"_s, name, 16); }
@@ -95,9 +95,11 @@ TEST_F(RemoverTest, TwoAppsGoInOneBundleBatchThenOneLeftoverBatch)
         {.app = viewer, .paths = {viewer.url, viewerCache}},
     });
 
-    EXPECT_EQ(trasher->calls(), (QList<QStringList>{{editor.url, viewer.url}, {editorCache, editorPrefs, viewerCache}}));
-    EXPECT_EQ(report, (RemovalReport{.trashed = {editor.url, viewer.url, editorCache, editorPrefs, viewerCache},
-                                     .removedApps = {editor, viewer}}));
+    EXPECT_EQ(
+        trasher->calls(), (QList<QStringList> {{editor.url, viewer.url}, {editorCache, editorPrefs, viewerCache}}));
+    EXPECT_EQ(report,
+        (RemovalReport {.trashed = {editor.url, viewer.url, editorCache, editorPrefs, viewerCache},
+            .removedApps = {editor, viewer}}));
     EXPECT_EQ(*runningAsked, 1);
 }
 
@@ -114,13 +116,14 @@ TEST_F(RemoverTest, RunningAppIsNotTouched)
         {.app = viewer, .paths = {viewer.url, viewerCache}},
     });
 
-    EXPECT_EQ(trasher->calls(), (QList<QStringList>{{viewer.url}, {viewerCache}}));
-    EXPECT_EQ(report.skipped, (QMap<QString, SkipReason>{
-                                  {editor.url, SkipReason::appRunning()},
-                                  {editorCache, SkipReason::appRunning()},
-                                  {mac.userLibrary(u"Caches/com.example.gone"_s), SkipReason::appRunning()},
-                              }));
-    EXPECT_EQ(report.removedApps, QList<AppIdentity>{viewer});
+    EXPECT_EQ(trasher->calls(), (QList<QStringList> {{viewer.url}, {viewerCache}}));
+    EXPECT_EQ(report.skipped,
+        (QMap<QString, SkipReason> {
+            {editor.url, SkipReason::appRunning()},
+            {editorCache, SkipReason::appRunning()},
+            {mac.userLibrary(u"Caches/com.example.gone"_s), SkipReason::appRunning()},
+        }));
+    EXPECT_EQ(report.removedApps, QList<AppIdentity> {viewer});
 }
 
 TEST_F(RemoverTest, VanishedPathsAreSkippedBeforeAnyRule)
@@ -132,12 +135,13 @@ TEST_F(RemoverTest, VanishedPathsAreSkippedBeforeAnyRule)
 
     const RemovalReport report = run({{.app = editor, .paths = {editor.url, dangling, gone, goneRoot}}});
 
-    EXPECT_EQ(report.skipped, (QMap<QString, SkipReason>{
-                                  {dangling, SkipReason::pluvoed()},
-                                  {gone, SkipReason::pluvoed()},
-                                  {goneRoot, SkipReason::pluvoed()},
-                              }));
-    EXPECT_EQ(trasher->calls(), QList<QStringList>{{editor.url}});
+    EXPECT_EQ(report.skipped,
+        (QMap<QString, SkipReason> {
+            {dangling, SkipReason::pluvoed()},
+            {gone, SkipReason::pluvoed()},
+            {goneRoot, SkipReason::pluvoed()},
+        }));
+    EXPECT_EQ(trasher->calls(), QList<QStringList> {{editor.url}});
 }
 
 TEST_F(RemoverTest, RefusedBundleKeepsItsOwnLeftoversGoing)
@@ -152,10 +156,11 @@ TEST_F(RemoverTest, RefusedBundleKeepsItsOwnLeftoversGoing)
         {.app = mounted, .paths = {mounted.url, setupPrefs}},
     });
 
-    EXPECT_EQ(trasher->calls(), (QList<QStringList>{{chessCache, setupPrefs}}));
-    EXPECT_EQ(report, (RemovalReport{.trashed = {chessCache, setupPrefs},
-                                     .skipped = {{system.url, SkipReason::rejected(SafetyRejection::systemApp)},
-                                                 {mounted.url, SkipReason::rejected(SafetyRejection::diskImage)}}}));
+    EXPECT_EQ(trasher->calls(), (QList<QStringList> {{chessCache, setupPrefs}}));
+    EXPECT_EQ(report,
+        (RemovalReport {.trashed = {chessCache, setupPrefs},
+            .skipped = {{system.url, SkipReason::rejected(SafetyRejection::systemApp)},
+                {mounted.url, SkipReason::rejected(SafetyRejection::diskImage)}}}));
 }
 
 TEST_F(RemoverTest, RejectedLeftoversNeverReachTheTrasher)
@@ -168,13 +173,14 @@ TEST_F(RemoverTest, RejectedLeftoversNeverReachTheTrasher)
 
     const RemovalReport report = run({{.app = editor, .paths = {editor.url, caches, keychain, escaping, nestedLogin}}});
 
-    EXPECT_EQ(trasher->calls(), QList<QStringList>{{editor.url}});
-    EXPECT_EQ(report.skipped, (QMap<QString, SkipReason>{
-                                  {caches, SkipReason::rejected(SafetyRejection::isLocationItself)},
-                                  {keychain, SkipReason::rejected(SafetyRejection::protectedPath)},
-                                  {escaping, SkipReason::rejected(SafetyRejection::symlinkEscapes)},
-                                  {nestedLogin, SkipReason::rejected(SafetyRejection::outsideAllowedRoots)},
-                              }));
+    EXPECT_EQ(trasher->calls(), QList<QStringList> {{editor.url}});
+    EXPECT_EQ(report.skipped,
+        (QMap<QString, SkipReason> {
+            {caches, SkipReason::rejected(SafetyRejection::isLocationItself)},
+            {keychain, SkipReason::rejected(SafetyRejection::protectedPath)},
+            {escaping, SkipReason::rejected(SafetyRejection::symlinkEscapes)},
+            {nestedLogin, SkipReason::rejected(SafetyRejection::outsideAllowedRoots)},
+        }));
 }
 
 TEST_F(RemoverTest, FailedBundleHoldsBackOnlyItsOwnLeftovers)
@@ -190,11 +196,12 @@ TEST_F(RemoverTest, FailedBundleHoldsBackOnlyItsOwnLeftovers)
         {.app = viewer, .paths = {viewer.url, viewerCache}},
     });
 
-    EXPECT_EQ(trasher->calls(), (QList<QStringList>{{editor.url, viewer.url}, {viewerCache}}));
-    EXPECT_EQ(report, (RemovalReport{.trashed = {viewer.url, viewerCache},
-                                     .failed = {{editor.url, u"Finder could not move it"_s}},
-                                     .skipped = {{editorCache, SkipReason::appNotRemoved()}},
-                                     .removedApps = {viewer}}));
+    EXPECT_EQ(trasher->calls(), (QList<QStringList> {{editor.url, viewer.url}, {viewerCache}}));
+    EXPECT_EQ(report,
+        (RemovalReport {.trashed = {viewer.url, viewerCache},
+            .failed = {{editor.url, u"Finder could not move it"_s}},
+            .skipped = {{editorCache, SkipReason::appNotRemoved()}},
+            .removedApps = {viewer}}));
 }
 
 TEST_F(RemoverTest, UntickedBundleStillTrashesTheLeftovers)
@@ -204,8 +211,8 @@ TEST_F(RemoverTest, UntickedBundleStillTrashesTheLeftovers)
 
     const RemovalReport report = run({{.app = editor, .paths = {editorCache}}});
 
-    EXPECT_EQ(trasher->calls(), QList<QStringList>{{editorCache}});
-    EXPECT_EQ(report, (RemovalReport{.trashed = {editorCache}}));
+    EXPECT_EQ(trasher->calls(), QList<QStringList> {{editorCache}});
+    EXPECT_EQ(report, (RemovalReport {.trashed = {editorCache}}));
 }
 
 TEST_F(RemoverTest, MissingAnswerIsAFailureInTheInterfaceLanguage)
@@ -221,9 +228,9 @@ TEST_F(RemoverTest, MissingAnswerIsAFailureInTheInterfaceLanguage)
     Lang::setCurrent(Lang::ko);
     const RemovalReport korean = run({{.app = editor, .paths = {editor.url, editorPrefs}}});
 
-    EXPECT_EQ(english.failed, (QMap<QString, QString>{{editorCache, u"No result was reported"_s}}));
-    EXPECT_EQ(korean.failed, (QMap<QString, QString>{{editorPrefs, u"결과를 확인하지 못했습니다"_s}}));
-    EXPECT_EQ(english.removedApps, QList<AppIdentity>{editor});
+    EXPECT_EQ(english.failed, (QMap<QString, QString> {{editorCache, u"No result was reported"_s}}));
+    EXPECT_EQ(korean.failed, (QMap<QString, QString> {{editorPrefs, u"결과를 확인하지 못했습니다"_s}}));
+    EXPECT_EQ(english.removedApps, QList<AppIdentity> {editor});
 }
 
 TEST_F(RemoverTest, AnItemListedByTwoAppsIsHandledOnce)
@@ -237,6 +244,6 @@ TEST_F(RemoverTest, AnItemListedByTwoAppsIsHandledOnce)
         {.app = viewer, .paths = {viewer.url, shared}},
     });
 
-    EXPECT_EQ(trasher->calls(), (QList<QStringList>{{editor.url, viewer.url}, {shared}}));
-    EXPECT_EQ(report.trashed, (QStringList{editor.url, viewer.url, shared}));
+    EXPECT_EQ(trasher->calls(), (QList<QStringList> {{editor.url, viewer.url}, {shared}}));
+    EXPECT_EQ(report.trashed, (QStringList {editor.url, viewer.url, shared}));
 }

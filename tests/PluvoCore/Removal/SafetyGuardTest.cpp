@@ -1,5 +1,6 @@
-#include "Leftovers/LeftoverFinder.h"
 #include "Removal/SafetyGuard.h"
+
+#include "Leftovers/LeftoverFinder.h"
 #include "SampleFiles.h"
 #include "SampleMac.h"
 
@@ -23,7 +24,7 @@ class SafetyGuardTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    SampleMac mac{dir.path() + u"/mac"_s};
+    SampleMac mac {dir.path() + u"/mac"_s};
     QString outside = made(QDir(dir.path()).canonicalPath() + u"/elsewhere"_s);
 
     static QString made(const QString &folder)
@@ -62,26 +63,28 @@ TEST_F(SafetyGuardTest, LeftoverRulesOnARealTree)
     const QString document = mac.file(u"~/Documents/notes.txt"_s);
     const QString tmpFile = outside + u"/scratch.txt"_s;
 
-    expectLeftovers(guard(), {
-        {editorCache, std::nullopt},
-        {byHostFile, std::nullopt},
-        {mac.userLibrary(u"Caches/com.example.not-there-yet"_s), std::nullopt},
-        {mac.userLibrary(u"Caches/../Caches/./com.example.editor"_s), std::nullopt},
-        {mac.userLibrary(u"Caches/com.example.editor/"_s), std::nullopt},
-        {deep, SafetyRejection::outsideAllowedRoots},
-        {keychain, SafetyRejection::protectedPath},
-        {mac.userLibrary(u"Keychains"_s), SafetyRejection::protectedPath},
-        {iCloudDocs, SafetyRejection::protectedPath},
-        {iCloudDocs + u"/com~apple~TextEdit"_s, SafetyRejection::protectedPath},
-        {mac.userLibrary(u"Caches/com.example.editor/../../Keychains/login.keychain-db"_s), SafetyRejection::protectedPath},
-        {nextToKeychains, SafetyRejection::outsideAllowedRoots},
-        {mac.userLibrary(), SafetyRejection::outsideAllowedRoots},
-        {mac.userLibrary(u"Caches/../Caches"_s), SafetyRejection::isLocationItself},
-        {daemon, SafetyRejection::outsideAllowedRoots},
-        {document, SafetyRejection::outsideAllowedRoots},
-        {tmpFile, SafetyRejection::outsideAllowedRoots},
-        {u"/"_s, SafetyRejection::outsideAllowedRoots},
-    });
+    expectLeftovers(guard(),
+        {
+            {editorCache, std::nullopt},
+            {byHostFile, std::nullopt},
+            {mac.userLibrary(u"Caches/com.example.not-there-yet"_s), std::nullopt},
+            {mac.userLibrary(u"Caches/../Caches/./com.example.editor"_s), std::nullopt},
+            {mac.userLibrary(u"Caches/com.example.editor/"_s), std::nullopt},
+            {deep, SafetyRejection::outsideAllowedRoots},
+            {keychain, SafetyRejection::protectedPath},
+            {mac.userLibrary(u"Keychains"_s), SafetyRejection::protectedPath},
+            {iCloudDocs, SafetyRejection::protectedPath},
+            {iCloudDocs + u"/com~apple~TextEdit"_s, SafetyRejection::protectedPath},
+            {mac.userLibrary(u"Caches/com.example.editor/../../Keychains/login.keychain-db"_s),
+                SafetyRejection::protectedPath},
+            {nextToKeychains, SafetyRejection::outsideAllowedRoots},
+            {mac.userLibrary(), SafetyRejection::outsideAllowedRoots},
+            {mac.userLibrary(u"Caches/../Caches"_s), SafetyRejection::isLocationItself},
+            {daemon, SafetyRejection::outsideAllowedRoots},
+            {document, SafetyRejection::outsideAllowedRoots},
+            {tmpFile, SafetyRejection::outsideAllowedRoots},
+            {u"/"_s, SafetyRejection::outsideAllowedRoots},
+        });
 }
 
 TEST_F(SafetyGuardTest, EveryRootFolderItselfIsRefused)
@@ -100,22 +103,24 @@ TEST_F(SafetyGuardTest, SymbolicLinksThatLeadElsewhereAreRefused)
     const QString movedLogs = made(outside + u"/Logs"_s);
     made(movedLogs + u"/com.example.editor"_s);
 
-    expectLeftovers(guard(), {
-        {link(u"~/Library/Caches/com.example.apps"_s, applications), SafetyRejection::symlinkEscapes},
-        {link(u"~/Library/Caches/com.example.outside"_s, outside), SafetyRejection::symlinkEscapes},
-        {link(u"~/Library/Caches/com.example.alias"_s, sibling), SafetyRejection::symlinkEscapes},
-        {link(u"~/Library/Caches/com.example.relative"_s, u"com.example.real"_s), SafetyRejection::symlinkEscapes},
-        {link(u"~/Library/Caches/com.example.dangling"_s, outside + u"/gone"_s), SafetyRejection::symlinkEscapes},
-        {link(u"~/Library/Caches/com.example.loop"_s, u"com.example.loop"_s), SafetyRejection::symlinkEscapes},
-        {sibling, std::nullopt},
-    });
+    expectLeftovers(guard(),
+        {
+            {link(u"~/Library/Caches/com.example.apps"_s, applications), SafetyRejection::symlinkEscapes},
+            {link(u"~/Library/Caches/com.example.outside"_s, outside), SafetyRejection::symlinkEscapes},
+            {link(u"~/Library/Caches/com.example.alias"_s, sibling), SafetyRejection::symlinkEscapes},
+            {link(u"~/Library/Caches/com.example.relative"_s, u"com.example.real"_s), SafetyRejection::symlinkEscapes},
+            {link(u"~/Library/Caches/com.example.dangling"_s, outside + u"/gone"_s), SafetyRejection::symlinkEscapes},
+            {link(u"~/Library/Caches/com.example.loop"_s, u"com.example.loop"_s), SafetyRejection::symlinkEscapes},
+            {sibling, std::nullopt},
+        });
 
     link(u"~/Library/Logs"_s, movedLogs);
-    expectLeftovers(guard(), {
-        {mac.userLibrary(u"Logs/com.example.editor"_s), SafetyRejection::symlinkEscapes},
-        {mac.userLibrary(u"Logs/com.example.missing"_s), SafetyRejection::symlinkEscapes},
-        {mac.userLibrary(u"Logs"_s), SafetyRejection::isLocationItself},
-    });
+    expectLeftovers(guard(),
+        {
+            {mac.userLibrary(u"Logs/com.example.editor"_s), SafetyRejection::symlinkEscapes},
+            {mac.userLibrary(u"Logs/com.example.missing"_s), SafetyRejection::symlinkEscapes},
+            {mac.userLibrary(u"Logs"_s), SafetyRejection::isLocationItself},
+        });
 }
 
 TEST_F(SafetyGuardTest, HomeReachedThroughASymbolicLinkStillAccepts)
@@ -128,25 +133,27 @@ TEST_F(SafetyGuardTest, HomeReachedThroughASymbolicLinkStillAccepts)
 
     EXPECT_EQ(linked.home(), linkedHome);
     EXPECT_EQ(linked.resolvedHome(), realHome);
-    expectLeftovers(linked, {
-        {linkedHome + u"/Library/Caches/com.example.editor"_s, std::nullopt},
-        {linkedHome + u"/Library/Caches/com.example.missing"_s, std::nullopt},
-        {linkedHome + u"/Library/Caches"_s, SafetyRejection::isLocationItself},
-        // The rules are built from the home as given, so the real spelling is not a leftover of it.
-        {cache, SafetyRejection::outsideAllowedRoots},
-    });
+    expectLeftovers(linked,
+        {
+            {linkedHome + u"/Library/Caches/com.example.editor"_s, std::nullopt},
+            {linkedHome + u"/Library/Caches/com.example.missing"_s, std::nullopt},
+            {linkedHome + u"/Library/Caches"_s, SafetyRejection::isLocationItself},
+            // The rules are built from the home as given, so the real spelling is not a leftover of it.
+            {cache, SafetyRejection::outsideAllowedRoots},
+        });
 }
 
 TEST_F(SafetyGuardTest, ApplicationRules)
 {
-    const QList<Case> cases{
+    const QList<Case> cases {
         {mac.path(u"/Applications/Editor.app"_s), std::nullopt},
         {mac.path(u"/Applications/Tools/Editor.app"_s), std::nullopt},
         {mac.home() + u"/Applications/Editor.app"_s, std::nullopt},
         {mac.path(u"/Applications/Editor.APP"_s), SafetyRejection::outsideAllowedRoots},
         {mac.path(u"/Applications/Editor"_s), SafetyRejection::outsideAllowedRoots},
         {mac.path(u"/Applications/Suite.app/Contents/Helpers/Helper.app"_s), SafetyRejection::outsideAllowedRoots},
-        {mac.path(u"/Applications/Suite.app/Contents/Library/LoginItems/Launcher.app"_s), SafetyRejection::outsideAllowedRoots},
+        {mac.path(u"/Applications/Suite.app/Contents/Library/LoginItems/Launcher.app"_s),
+            SafetyRejection::outsideAllowedRoots},
         {mac.path(u"/System/Applications/Calculator.app"_s), SafetyRejection::systemApp},
         {mac.path(u"/Applications/../System/Applications/Calculator.app"_s), SafetyRejection::systemApp},
         {mac.path(u"/Volumes/Installer/Editor.app"_s), SafetyRejection::diskImage},

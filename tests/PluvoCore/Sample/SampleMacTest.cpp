@@ -1,7 +1,8 @@
+#include "SampleMac.h"
+
 #include "Discovery/AppCatalog.h"
 #include "Discovery/BackgroundActivity.h"
 #include "SampleGenerator.h"
-#include "SampleMac.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -22,8 +23,8 @@ public:
 QStringList tree(const QString &root)
 {
     QStringList result;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(
+        root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         result.append(path.mid(root.size()) + u' ' + QString::number(QFileInfo(path).size()));
@@ -59,28 +60,31 @@ TEST(SampleMac, aHomeFolderCanBeALinkMadeBeforeAnythingIsWrittenIntoIt)
     const QString cache = mac.userFile(u"Caches"_s, u"com.example.app"_s, 10);
 
     EXPECT_TRUE(QFileInfo(mac.home()).isSymLink());
-    EXPECT_EQ(QFileInfo(cache).canonicalFilePath(), mac.root() + u"/Volumes/Data/minji/Library/Caches/com.example.app"_s);
+    EXPECT_EQ(
+        QFileInfo(cache).canonicalFilePath(), mac.root() + u"/Volumes/Data/minji/Library/Caches/com.example.app"_s);
 }
 
 TEST(SampleMac, launchJobsReadBackAsWritten)
 {
     QTemporaryDir dir;
     const SampleMac mac(dir.path());
-    const QString path = mac.systemLaunchDaemon(
-        u"com.example.helperd"_s, {.programArguments = {u"/Library/PrivilegedHelperTools/com.example.helperd"_s},
-                                   .associatedBundleIdentifiers = QStringList{u"com.example.app"_s},
-                                   .format = PropertyList::Format::binary});
+    const QString path = mac.systemLaunchDaemon(u"com.example.helperd"_s,
+        {.programArguments = {u"/Library/PrivilegedHelperTools/com.example.helperd"_s},
+            .associatedBundleIdentifiers = QStringList {u"com.example.app"_s},
+            .format = PropertyList::Format::binary});
 
-    EXPECT_EQ(BackgroundActivity::job(path), (BackgroundActivity::Job{
-                                                 .name = u"com.example.helperd"_s,
-                                                 .program = u"/Library/PrivilegedHelperTools/com.example.helperd"_s,
-                                                 .associatedIDs = {u"com.example.app"_s},
-                                             }));
+    EXPECT_EQ(BackgroundActivity::job(path),
+        (BackgroundActivity::Job {
+            .name = u"com.example.helperd"_s,
+            .program = u"/Library/PrivilegedHelperTools/com.example.helperd"_s,
+            .associatedIDs = {u"com.example.app"_s},
+        }));
 }
 
 TEST(SampleGenerator, theSameShapeGivesTheSameTree)
 {
-    const SampleShape shape{.apps = 8, .bytesPerFile = 100, .today = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC)};
+    const SampleShape shape {
+        .apps = 8, .bytesPerFile = 100, .today = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC)};
     QTemporaryDir first;
     QTemporaryDir second;
     SampleGenerator::generate(SampleMac(first.path()), shape);
