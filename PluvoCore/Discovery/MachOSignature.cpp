@@ -132,7 +132,7 @@ QStringList groupsOf(QByteArrayView entitlementsBlob)
     return plist->root().stringArray(Config::groupsEntitlement).value_or(QStringList());
 }
 
-// The parts of an embedded signature this reader uses, borrowed from the file's bytes.
+// The pieces of an embedded signature this reader uses, borrowed from the file's bytes.
 struct Parts {
     std::optional<QByteArrayView> codeDirectory;
     std::optional<QByteArrayView> entitlements;
