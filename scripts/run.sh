@@ -4,7 +4,7 @@
 # with arguments they go to pluvo-cli as they are (add --root and --home to use the sample).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh dev >&2
+scripts/setup.sh dev pluvo-cli pluvo-sample >&2
 if (($# == 0)); then
     sample="$PWD/build/sample-mac"
     [ -d "$sample" ] || build/dev/PluvoSample/pluvo-sample "$sample" >&2

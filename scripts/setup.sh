@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs (only those missing), then configures and
-# builds one CMake preset. Usage: scripts/setup.sh [preset]   (default: dev)
+# builds one CMake preset, whole or only the given targets.
+# Usage: scripts/setup.sh [preset [target...]]   (default: dev, everything)
 set -euo pipefail
 preset="${1:-dev}"
+shift $(($# > 0 ? 1 : 0))
+targets=("$@")
 cd "$(dirname "$0")/.."
 
 packages=(
@@ -27,4 +30,4 @@ if ((${#missing[@]})); then
 fi
 
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
+cmake --build --preset "$preset" ${targets[@]:+--target "${targets[@]}"}
