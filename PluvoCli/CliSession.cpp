@@ -75,7 +75,8 @@ QCoro::Task<std::optional<QStringList>> CliSession::resolve(QStringList operands
     }
     QStringList ids;
     for (const QString &operand : resolution.order) {
-        const QString id = resolution.rowIds.value(operand, resolvedBundle(operand));
+        const auto listed = resolution.rowIds.constFind(operand);
+        const QString id = listed != resolution.rowIds.cend() ? *listed : resolvedBundle(operand);
         if (!ids.contains(id))
             ids.append(id);
     }
