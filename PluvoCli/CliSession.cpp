@@ -4,39 +4,16 @@
 #include "Language/Lang.h"
 #include "Leftovers/FullDiskAccessProbe.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-std::optional<QString> existingFolder(const QString &given, const QString &option, CliConsole &console)
-{
-    const QFileInfo info(given);
-    if (!info.isDir()) {
-        console.error(L(u"폴더가 없습니다: "_s, u"no such folder: "_s) + given + u" ("_s + option + u")"_s);
-        return std::nullopt;
-    }
-    return QDir::cleanPath(info.absoluteFilePath());
-}
-
-} // namespace
 
 std::unique_ptr<CliSession> CliSession::open(const CliArguments &arguments, CliConsole &console)
 {
-    const auto root = existingFolder(arguments.root.value_or(u"/"_s), u"--root"_s, console);
-    if (!root)
+    const PluvoEnvironment::TrustedPaths trusted = PluvoEnvironment::trustedPaths(arguments.root, arguments.home);
+    if (!trusted.paths) {
+        console.error(trusted.error);
         return nullptr;
-    const auto home = existingFolder(arguments.home.value_or(QDir::homePath()), u"--home"_s, console);
-    if (!home)
-        return nullptr;
-
-    // The user's Trash lives in the home folder, so a home given on the command line brings its own.
-    if (arguments.home)
-        qputenv("HOME", QFile::encodeName(*home));
-    PluvoEnvironment::Paths paths {.root = SystemRoot(*root), .home = *home};
+    }
+    PluvoEnvironment::Paths paths = *trusted.paths;
     const bool canReadContainers = !arguments.has(u"no-containers"_s)
         && FullDiskAccessProbe::status(FullDiskAccessProbe::defaultProbes(paths.home))
             != FullDiskAccessProbe::Status::denied;

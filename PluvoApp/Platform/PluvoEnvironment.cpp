@@ -4,6 +4,7 @@
 #include "Discovery/BackgroundActivity.h"
 #include "Discovery/CodesignReader.h"
 #include "Discovery/RunningApps.h"
+#include "Language/Lang.h"
 #include "Leftovers/DiskSize.h"
 #include "Leftovers/LeftoverFinder.h"
 #include "Platform/DirectTrasher.h"
@@ -77,7 +78,52 @@ std::shared_ptr<const Trashing> trasher(const Paths &paths)
     return std::make_shared<const DirectTrasher>();
 }
 
+TrustedPaths refused(const QString &ko, const QString &en)
+{
+    return {.paths = std::nullopt, .error = L(ko, en)};
+}
+
+QString realPath(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
 } // namespace
+
+TrustedPaths trustedPaths(const std::optional<QString> &root, const std::optional<QString> &home)
+{
+    const QFileInfo rootInfo(root.value_or(u"/"_s));
+    if (!rootInfo.isDir())
+        return refused(u"폴더가 없습니다: "_s + rootInfo.filePath() + u" (--root)"_s,
+            u"no such folder: "_s + rootInfo.filePath() + u" (--root)"_s);
+    const QString realRoot = realPath(rootInfo.absoluteFilePath());
+
+    // Qt's home folder is "/" when HOME is unset or empty, which would hand the system Library to
+    // the user's rules; only a home that was really given is used.
+    const QString givenHome = home.value_or(qEnvironmentVariable("HOME"));
+    if (givenHome.isEmpty())
+        return refused(u"홈 폴더를 알 수 없습니다 (HOME이 비어 있습니다). --home으로 지정하세요"_s,
+            u"the home folder is unknown (HOME is empty or unset); give it with --home"_s);
+    const QFileInfo homeInfo(givenHome);
+    if (!homeInfo.isDir())
+        return refused(
+            u"폴더가 없습니다: "_s + givenHome + u" (--home)"_s, u"no such folder: "_s + givenHome + u" (--home)"_s);
+    const QString cleanHome = QDir::cleanPath(homeInfo.absoluteFilePath());
+    const QString realHome = realPath(cleanHome);
+    if (realHome == u"/")
+        return refused(u"홈 폴더로 쓸 수 없습니다: "_s + givenHome + u" (시스템의 루트 폴더)"_s,
+            u"refusing home folder "_s + givenHome + u": it is the root folder /"_s);
+    if (realHome == realRoot)
+        return refused(u"홈 폴더로 쓸 수 없습니다: "_s + givenHome + u" (시스템 루트)"_s,
+            u"refusing home folder "_s + givenHome + u": it is the system root"_s);
+    const QString homeLibrary = realPath(cleanHome + u"/Library"_s);
+    const SystemRoot trustedRoot(realRoot);
+    const QStringList systemLibraries {realPath(systemLibrary(trustedRoot)), realPath(u"/Library"_s)};
+    if (!homeLibrary.isEmpty() && systemLibraries.contains(homeLibrary))
+        return refused(u"홈 폴더로 쓸 수 없습니다: "_s + givenHome + u" (Library가 시스템 Library입니다)"_s,
+            u"refusing home folder "_s + givenHome + u": its Library is the system Library"_s);
+    return {.paths = Paths {.root = trustedRoot, .home = cleanHome}, .error = {}};
+}
 
 QString systemLibrary(const SystemRoot &root)
 {

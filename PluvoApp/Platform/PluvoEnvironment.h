@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 /// Where the application is put together: the one place that wires the platform services to the
 /// core and builds the list model.
@@ -21,6 +22,22 @@ struct Paths {
 
     friend bool operator==(const Paths &, const Paths &) = default;
 };
+
+/// The root and home a session may run on, or the one-line reason why not.
+struct TrustedPaths {
+    std::optional<Paths> paths;
+    QString error;
+
+    friend bool operator==(const TrustedPaths &, const TrustedPaths &) = default;
+};
+
+/// Checks the folders a session is asked to run on, before anything is built: `root` (default
+/// "/") must be a folder and is resolved once, every link in it, so that the "/System/" and
+/// "/Volumes/" rules see the same text as the resolved paths of the apps; `home` (default $HOME)
+/// must be a folder and may not be "/", the system root, or a folder whose Library is the system
+/// Library, since its Library folders are what the safety rules let go. An unset or empty HOME is
+/// refused rather than taken as "/".
+TrustedPaths trustedPaths(const std::optional<QString> &root, const std::optional<QString> &home);
 
 /// "/Library" under the system root.
 QString systemLibrary(const SystemRoot &root);

@@ -87,12 +87,33 @@ bool hasAppExtension(const QString &name)
     return QFileInfo(name).suffix() == u"app";
 }
 
+// The app rules on one spelling of the path, with the root spelled the same way.
+std::optional<SafetyRejection> appRules(const QString &path, const SystemRoot &root)
+{
+    if (root.contains(u"/System/"_s, path))
+        return SafetyRejection::systemApp;
+    if (root.contains(u"/Volumes/"_s, path))
+        return SafetyRejection::diskImage;
+    const QStringList enclosing = parentOf(path).split(u'/', Qt::SkipEmptyParts);
+    if (std::any_of(enclosing.cbegin(), enclosing.cend(), hasAppExtension))
+        return SafetyRejection::outsideAllowedRoots;
+    return std::nullopt;
+}
+
+// A root that cannot be resolved (a loop of links) keeps its written form.
+SystemRoot resolvedRoot(const SystemRoot &root)
+{
+    const QString resolved = resolveLinks(root.root());
+    return resolved.isEmpty() ? root : SystemRoot(resolved);
+}
+
 } // namespace
 
 SafetyGuard::SafetyGuard(const QString &home, const SystemRoot &root)
     : m_home(QDir::cleanPath(home))
     , m_resolvedHome(resolveLinks(m_home))
     , m_root(root)
+    , m_resolvedRoot(resolvedRoot(root))
 { }
 
 QString SafetyGuard::library() const
@@ -105,14 +126,11 @@ std::optional<SafetyRejection> SafetyGuard::checkApp(const QString &path) const
     const QString clean = QDir::cleanPath(path);
     if (!hasAppExtension(clean))
         return SafetyRejection::outsideAllowedRoots;
-    if (m_root.contains(u"/System/"_s, clean))
-        return SafetyRejection::systemApp;
-    if (m_root.contains(u"/Volumes/"_s, clean))
-        return SafetyRejection::diskImage;
-    const QStringList enclosing = parentOf(clean).split(u'/', Qt::SkipEmptyParts);
-    if (std::any_of(enclosing.cbegin(), enclosing.cend(), hasAppExtension))
-        return SafetyRejection::outsideAllowedRoots;
-    return std::nullopt;
+    if (const auto rejection = appRules(clean, m_root))
+        return rejection;
+    // A bundle reached through a link (a linked root, /Applications/X.app pointing into /System)
+    // is judged where it really is too, so that no spelling of a path answers differently.
+    return appRules(resolveLinks(clean), m_resolvedRoot);
 }
 
 std::optional<SafetyRejection> SafetyGuard::checkLeftover(const QString &path) const

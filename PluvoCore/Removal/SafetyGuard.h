@@ -19,7 +19,8 @@ public:
     /// The same folder with every symbolic link in it resolved.
     const QString &resolvedHome() const { return m_resolvedHome; }
 
-    /// The rules for an application bundle; empty when it may go.
+    /// The rules for an application bundle, applied both to the path as written and to where its
+    /// links lead; empty when it may go.
     std::optional<SafetyRejection> checkApp(const QString &path) const;
     /// The rules for an item an application left behind; empty when it may go.
     std::optional<SafetyRejection> checkLeftover(const QString &path) const;
@@ -32,4 +33,5 @@ private:
     QString m_home;
     QString m_resolvedHome;
     SystemRoot m_root;
+    SystemRoot m_resolvedRoot;
 };
