@@ -2,6 +2,7 @@
 
 #include "Language/Lang.h"
 #include "Removal/FinderScript.h"
+#include "System/NoFollowPath.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -22,24 +23,40 @@ bool isPresent(const QString &path)
 
 } // namespace
 
-FinderTrasher::FinderTrasher(QString scriptRunner)
+FinderTrasher::FinderTrasher(QString scriptRunner, DirectTrasher fallback)
     : m_scriptRunner(std::move(scriptRunner))
+    , m_fallback(std::move(fallback))
 { }
 
-QCoro::Task<QMap<QString, TrashOutcome>> FinderTrasher::trash(QStringList paths) const
+QCoro::Task<QMap<QString, TrashOutcome>> FinderTrasher::trash(QList<TrashItem> items) const
 {
+    QMap<QString, TrashOutcome> outcomes;
+    QList<TrashItem> unchanged;
+    QStringList paths;
+    for (const TrashItem &item : std::as_const(items)) {
+        if (NoFollowPath::identity(NoFollowPath::openFolder(item.folder)) == item.folderIdentity) {
+            unchanged.append(item);
+            paths.append(item.path);
+        } else {
+            outcomes.insert(item.path,
+                TrashOutcome::failed(L(u"확인한 뒤에 이 항목이 든 폴더가 바뀌어 옮기지 않았습니다"_s,
+                    u"The folder holding it changed after it was checked; it was not moved"_s)));
+        }
+    }
     if (paths.isEmpty())
-        co_return QMap<QString, TrashOutcome>();
+        co_return outcomes;
 
     // The runner blocks until Finder answers, which with a password prompt open can take up to the
     // script's timeout; it must not hold up the thread the caller resumes on.
     const ScriptResult result = co_await QtConcurrent::run(&FinderTrasher::runFinder, m_scriptRunner, paths);
 
-    if (result.status != 0 && FinderScript::errorCode(result.errorOutput) == FinderScript::notAuthorized)
-        co_return co_await m_fallback.trash(paths);
+    if (result.status != 0 && FinderScript::errorCode(result.errorOutput) == FinderScript::notAuthorized) {
+        const QMap<QString, TrashOutcome> direct = co_await m_fallback.trash(unchanged);
+        outcomes.insert(direct);
+        co_return outcomes;
+    }
 
     const QString reason = failureReason(result);
-    QMap<QString, TrashOutcome> outcomes;
     for (const QString &path : std::as_const(paths))
         outcomes.insert(path, isPresent(path) ? TrashOutcome::failed(reason) : TrashOutcome::trashed());
     co_return outcomes;

@@ -10,11 +10,14 @@ class FinderTrasher final : public Trashing
 public:
     static constexpr const char16_t *defaultScriptRunner = u"/usr/bin/osascript";
 
-    explicit FinderTrasher(QString scriptRunner = QString::fromUtf16(defaultScriptRunner));
+    FinderTrasher(QString scriptRunner, DirectTrasher fallback);
 
     const QString &scriptRunner() const { return m_scriptRunner; }
+    const DirectTrasher &fallback() const { return m_fallback; }
 
-    QCoro::Task<QMap<QString, TrashOutcome>> trash(QStringList paths) const override;
+    /// Items whose folder is no longer the one they were checked in fail without reaching Finder,
+    /// which can only be handed paths.
+    QCoro::Task<QMap<QString, TrashOutcome>> trash(QList<TrashItem> items) const override;
 
 private:
     /// The exit status and error output of one script run; status -1 when it could not start.

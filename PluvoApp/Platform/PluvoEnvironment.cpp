@@ -73,9 +73,12 @@ QCoro::Task<QSet<QString>> activeApps(QList<AppIdentity> apps, QStringList jobDi
 
 std::shared_ptr<const Trashing> trasher(const Paths &paths)
 {
-    if (QFileInfo(paths.scriptRunner).isExecutable())
-        return std::make_shared<const FinderTrasher>(paths.scriptRunner);
-    return std::make_shared<const DirectTrasher>();
+    const DirectTrasher direct(FreedesktopTrash::homeTrashOf(paths.home));
+    // A folder (or anything else) at the runner's path can never run a script.
+    const QFileInfo runner(paths.scriptRunner);
+    if (runner.isFile() && runner.isExecutable())
+        return std::make_shared<const FinderTrasher>(paths.scriptRunner, direct);
+    return std::make_shared<const DirectTrasher>(direct);
 }
 
 TrustedPaths refused(const QString &ko, const QString &en)

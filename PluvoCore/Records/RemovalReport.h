@@ -2,6 +2,7 @@
 
 #include "Records/AppIdentity.h"
 #include "Records/SkipReason.h"
+#include "Records/TrashPlacement.h"
 
 #include <QMap>
 
@@ -11,6 +12,8 @@ struct RemovalReport {
     QMap<QString, QString> failed;
     QMap<QString, SkipReason> skipped;
     QList<AppIdentity> removedApps;
+    /// Where each trashed item went, for the items whose trasher could tell (put back reads it).
+    QMap<QString, TrashPlacement> placements;
 
     friend bool operator==(const RemovalReport &, const RemovalReport &) = default;
 };

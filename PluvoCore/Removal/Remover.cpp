@@ -1,7 +1,9 @@
 #include "Removal/Remover.h"
 
 #include "Language/Lang.h"
+#include "System/NoFollowPath.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -9,9 +11,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct KeptRequest {
-    std::optional<QString> bundle;
+    std::optional<TrashItem> bundle;
     QStringList leftovers;
 };
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? u"/"_s : path.left(slash);
+}
+
+QString folderChanged()
+{
+    return L(u"확인하는 동안 이 항목이 든 폴더가 바뀌어 옮기지 않았습니다"_s,
+        u"The folder holding it changed while it was checked; it was not moved"_s);
+}
 
 } // namespace
 
@@ -44,7 +58,7 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
     };
 
     QList<KeptRequest> kept;
-    QStringList bundles;
+    QList<TrashItem> bundles;
     for (const RemovalRequest &request : std::as_const(requests)) {
         if (running.contains(request.app.bundleID)) {
             for (const QString &path : request.paths) {
@@ -63,7 +77,7 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
                 if (const auto rejection = self.m_safety.checkApp(path))
                     report.skipped.insert(path, SkipReason::rejected(*rejection));
                 else
-                    pair.bundle = path;
+                    pair.bundle = self.pinBundle(path, report);
             } else if (const auto rejection = self.m_safety.checkLeftover(path)) {
                 report.skipped.insert(path, SkipReason::rejected(*rejection));
             } else {
@@ -78,10 +92,15 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
     const QStringList trashedBundles = co_await self.trash(bundles, report);
     const QSet<QString> gone(trashedBundles.cbegin(), trashedBundles.cend());
 
-    QStringList leftovers;
+    // The bundle batch can take long (Finder may wait for a password), so every leftover is
+    // checked again right before its own batch and pinned to the folder that check approved.
+    QList<TrashItem> leftovers;
     for (const KeptRequest &pair : std::as_const(kept)) {
-        if (!pair.bundle || gone.contains(*pair.bundle)) {
-            leftovers += pair.leftovers;
+        if (!pair.bundle || gone.contains(pair.bundle->path)) {
+            for (const QString &path : pair.leftovers) {
+                if (auto item = self.recheckLeftover(path, report))
+                    leftovers.append(std::move(*item));
+            }
             continue;
         }
         for (const QString &path : pair.leftovers)
@@ -96,20 +115,59 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
     co_return report;
 }
 
-QCoro::Task<QStringList> Remover::trash(QStringList paths, RemovalReport &report) const
+std::optional<TrashItem> Remover::pinBundle(const QString &path, RemovalReport &report) const
 {
-    if (paths.isEmpty())
+    const QString clean = QDir::cleanPath(path);
+    const QString realFolder = QFileInfo(parentOf(clean)).canonicalFilePath();
+    const std::optional<TrashItem> item = NoFollowPath::pin(path, realFolder);
+    if (!item) {
+        report.failed.insert(path, folderChanged());
+        return std::nullopt;
+    }
+    // The rules again on the folder just pinned, in case it was swapped between check and pin.
+    if (const auto rejection = m_safety.checkApp(realFolder + clean.mid(clean.lastIndexOf(u'/')))) {
+        report.skipped.insert(path, SkipReason::rejected(*rejection));
+        return std::nullopt;
+    }
+    return item;
+}
+
+std::optional<TrashItem> Remover::recheckLeftover(const QString &path, RemovalReport &report) const
+{
+    if (!QFileInfo::exists(path)) {
+        report.skipped.insert(path, SkipReason::pluvoed());
+        return std::nullopt;
+    }
+    if (const auto rejection = m_safety.checkLeftover(path)) {
+        report.skipped.insert(path, SkipReason::rejected(*rejection));
+        return std::nullopt;
+    }
+    // The folder the rules expect, opened without following links: a link put on that road
+    // after the check makes this fail, and the move later verifies it is still this folder.
+    std::optional<TrashItem> item = NoFollowPath::pin(path, m_safety.checkedFolder(path));
+    if (!item)
+        report.skipped.insert(path, SkipReason::rejected(SafetyRejection::symlinkEscapes));
+    return item;
+}
+
+QCoro::Task<QStringList> Remover::trash(QList<TrashItem> items, RemovalReport &report) const
+{
+    if (items.isEmpty())
         co_return QStringList();
-    const QMap<QString, TrashOutcome> outcomes = co_await m_trasher->trash(paths);
+    const QMap<QString, TrashOutcome> outcomes = co_await m_trasher->trash(items);
     QStringList trashed;
-    for (const QString &path : std::as_const(paths)) {
+    for (const TrashItem &item : std::as_const(items)) {
+        const QString &path = item.path;
         const auto outcome = outcomes.constFind(path);
-        if (outcome == outcomes.cend())
+        if (outcome == outcomes.cend()) {
             report.failed.insert(path, L(u"결과를 확인하지 못했습니다"_s, u"No result was reported"_s));
-        else if (outcome->kind == TrashOutcome::Case::trashed)
+        } else if (outcome->kind == TrashOutcome::Case::trashed) {
             trashed.append(path);
-        else
+            if (outcome->placement)
+                report.placements.insert(path, *outcome->placement);
+        } else {
             report.failed.insert(path, outcome->reason);
+        }
     }
     report.trashed += trashed;
     co_return trashed;

@@ -25,8 +25,14 @@ public:
 
 private:
     static QCoro::Task<RemovalReport> runWith(Remover self, QList<RemovalRequest> requests);
+    /// An accepted bundle pinned to its real folder; nothing (recorded in `report`) when that
+    /// folder cannot be pinned or fails the rules there.
+    std::optional<TrashItem> pinBundle(const QString &path, RemovalReport &report) const;
+    /// A kept leftover checked again and pinned; nothing (recorded in `report`) when it went away,
+    /// is refused now, or its folder cannot be opened without following a link.
+    std::optional<TrashItem> recheckLeftover(const QString &path, RemovalReport &report) const;
     /// Hands one batch to the trasher, records failures in `report` and returns what was trashed.
-    QCoro::Task<QStringList> trash(QStringList paths, RemovalReport &report) const;
+    QCoro::Task<QStringList> trash(QList<TrashItem> items, RemovalReport &report) const;
 
     std::shared_ptr<const Trashing> m_trasher;
     SafetyGuard m_safety;

@@ -152,8 +152,17 @@ std::optional<SafetyRejection> SafetyGuard::checkLeftover(const QString &path) c
     if (!roots.contains(parentOf(clean)))
         return SafetyRejection::outsideAllowedRoots;
 
-    const QString expected = joined(m_resolvedHome, u"Library"_s) + clean.mid(library.size());
-    if (resolveLinks(clean) != expected)
+    if (resolveLinks(clean) != expectedRealPath(clean))
         return SafetyRejection::symlinkEscapes;
     return std::nullopt;
+}
+
+QString SafetyGuard::expectedRealPath(const QString &clean) const
+{
+    return joined(m_resolvedHome, u"Library"_s) + clean.mid(library().size());
+}
+
+QString SafetyGuard::checkedFolder(const QString &leftover) const
+{
+    return parentOf(expectedRealPath(QDir::cleanPath(leftover)));
 }

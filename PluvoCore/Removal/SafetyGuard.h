@@ -25,10 +25,16 @@ public:
     /// The rules for an item an application left behind; empty when it may go.
     std::optional<SafetyRejection> checkLeftover(const QString &path) const;
 
+    /// The real folder (every link resolved) that an accepted leftover sits in: its root folder
+    /// inside the resolved home, where the link test expects it.
+    QString checkedFolder(const QString &leftover) const;
+
     friend bool operator==(const SafetyGuard &, const SafetyGuard &) = default;
 
 private:
     QString library() const;
+    /// Where a leftover under ~/Library really is when no link leads elsewhere.
+    QString expectedRealPath(const QString &clean) const;
 
     QString m_home;
     QString m_resolvedHome;

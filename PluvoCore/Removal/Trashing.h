@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Records/TrashItem.h"
 #include "Records/TrashOutcome.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QMap>
-#include <QStringList>
 
 /// Moves items to the Trash: the one seam between the remover and the platform.
 class Trashing
@@ -12,6 +13,6 @@ class Trashing
 public:
     virtual ~Trashing() = default;
 
-    /// Moves a batch, one outcome per given path keyed by that very path; never throws.
-    virtual QCoro::Task<QMap<QString, TrashOutcome>> trash(QStringList paths) const = 0;
+    /// Moves a batch, one outcome per given item keyed by its path; never throws.
+    virtual QCoro::Task<QMap<QString, TrashOutcome>> trash(QList<TrashItem> items) const = 0;
 };

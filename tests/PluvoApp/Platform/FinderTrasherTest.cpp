@@ -5,6 +5,7 @@
 #include "Printers.h"
 #include "Removal/FinderScript.h"
 #include "SampleFiles.h"
+#include "System/NoFollowPath.h"
 #include "TrashSandbox.h"
 
 #include <QDir>
@@ -18,6 +19,15 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// Each path pinned to its folder as it is now, as the remover hands them over after its checks.
+QList<TrashItem> pinned(const QStringList &paths)
+{
+    QList<TrashItem> items;
+    for (const QString &path : paths)
+        items.append(*NoFollowPath::pin(path, QFileInfo(QFileInfo(path).path()).canonicalFilePath()));
+    return items;
+}
 
 /// How the fake script runner plays Finder in one test.
 struct Performance {
@@ -81,9 +91,11 @@ protected:
         return arguments;
     }
 
-    static QMap<QString, TrashOutcome> trash(const FinderTrasher &trasher, const QStringList &paths)
+    DirectTrasher direct() const { return DirectTrasher(sandbox.trashFolder()); }
+
+    static QMap<QString, TrashOutcome> trash(const Trashing &trasher, const QStringList &paths)
     {
-        return await(trasher.trash(paths));
+        return await(trasher.trash(pinned(paths)));
     }
 };
 
@@ -99,12 +111,12 @@ QMap<QString, TrashOutcome> allWith(const QStringList &paths, const TrashOutcome
 
 TEST(FinderTrasherDefaults, RunsTheSystemScriptRunner)
 {
-    EXPECT_EQ(FinderTrasher().scriptRunner(), u"/usr/bin/osascript"_s);
+    EXPECT_EQ(QString::fromUtf16(FinderTrasher::defaultScriptRunner), u"/usr/bin/osascript"_s);
 }
 
 TEST_F(FinderTrasherTest, EmptyBatchStartsNoProcess)
 {
-    const FinderTrasher trasher(runner({}));
+    const FinderTrasher trasher(runner({}), direct());
     EXPECT_TRUE(trash(trasher, {}).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(argsLog));
 }
@@ -118,7 +130,7 @@ TEST_F(FinderTrasherTest, PathsReachTheRunnerUnchangedOneArgumentEach)
         item(u"-e"_s),
         items + u"/removed by someone else"_s,
     };
-    const FinderTrasher trasher(runner({}));
+    const FinderTrasher trasher(runner({}), direct());
 
     EXPECT_EQ(trash(trasher, paths), allWith(paths, TrashOutcome::trashed()));
     EXPECT_EQ(runnerArguments(), QStringList({u"-e"_s, FinderScript::source()}) + paths);
@@ -151,7 +163,7 @@ TEST_F(FinderTrasherTest, WhatIsStillPresentAfterTheRunFailsWithTheReason)
     for (const Case &c : cases) {
         const QString first = item(u"first"_s);
         const QString second = item(u"second item"_s);
-        const FinderTrasher trasher(runner(c.performance));
+        const FinderTrasher trasher(runner(c.performance), direct());
 
         const TrashOutcome firstOutcome
             = c.performance.moveFirst == 1 ? TrashOutcome::trashed() : TrashOutcome::failed(c.reason);
@@ -167,7 +179,8 @@ TEST_F(FinderTrasherTest, CancelledPromptIsWordedInKorean)
 {
     Lang::setCurrent(Lang::ko);
     const QString first = item(u"first"_s);
-    const FinderTrasher trasher(runner({.moveFirst = 0, .errorOutput = u"User canceled. (-128)"_s, .status = 1}));
+    const FinderTrasher trasher(
+        runner({.moveFirst = 0, .errorOutput = u"User canceled. (-128)"_s, .status = 1}), direct());
     EXPECT_EQ(trash(trasher, {first}), allWith({first}, TrashOutcome::failed(u"암호 입력을 취소했습니다"_s)));
 }
 
@@ -175,14 +188,16 @@ TEST_F(FinderTrasherTest, RefusedControlOfFinderSendsTheWholeBatchToTheFileManag
 {
     const QStringList paths {item(u"one"_s), item(u"two 두"_s)};
     const QString missing = items + u"/gone"_s;
-    const FinderTrasher trasher(runner({.moveFirst = 0,
-        .errorOutput = u"execution error: Not authorized to send Apple events to Finder. (-1743)\n"_s,
-        .status = 1}));
+    const FinderTrasher trasher(
+        runner({.moveFirst = 0,
+            .errorOutput = u"execution error: Not authorized to send Apple events to Finder. (-1743)\n"_s,
+            .status = 1}),
+        direct());
 
     const QMap<QString, TrashOutcome> outcomes = trash(trasher, paths + QStringList {missing});
 
-    EXPECT_EQ(outcomes.value(paths[0]), TrashOutcome::trashed());
-    EXPECT_EQ(outcomes.value(paths[1]), TrashOutcome::trashed());
+    EXPECT_EQ(outcomes.value(paths[0]).kind, TrashOutcome::Case::trashed);
+    EXPECT_EQ(outcomes.value(paths[1]).kind, TrashOutcome::Case::trashed);
     ASSERT_TRUE(outcomes.contains(missing));
     EXPECT_EQ(outcomes.value(missing).kind, TrashOutcome::Case::failed);
     EXPECT_FALSE(outcomes.value(missing).reason.isEmpty());
@@ -204,7 +219,7 @@ TEST_F(FinderTrasherTest, RunnerThatCannotStartFailsWithTheStartError)
     ASSERT_FALSE(startError.isEmpty());
 
     const QString first = item(u"first"_s);
-    EXPECT_EQ(trash(FinderTrasher(absent), {first}), allWith({first}, TrashOutcome::failed(startError)));
+    EXPECT_EQ(trash(FinderTrasher(absent, direct()), {first}), allWith({first}, TrashOutcome::failed(startError)));
     EXPECT_TRUE(QFileInfo::exists(first));
 }
 
@@ -212,7 +227,7 @@ TEST_F(FinderTrasherTest, DanglingLinkLeftBehindIsNotReportedAsTrashed)
 {
     const QString link = items + u"/dangling"_s;
     SampleFiles::makeSymlink(link, items + u"/nowhere"_s);
-    const FinderTrasher trasher(runner({.moveFirst = 0}));
+    const FinderTrasher trasher(runner({.moveFirst = 0}), direct());
     EXPECT_EQ(trash(trasher, {link}), allWith({link}, TrashOutcome::failed(u"Finder could not move it"_s)));
 }
 
@@ -223,10 +238,10 @@ TEST_F(FinderTrasherTest, DirectTrasherRecordsWhereEachItemCameFrom)
     SampleFiles::writeFile(folder + u"/data.bin"_s, "cache");
     const QString missing = items + u"/gone"_s;
 
-    const QMap<QString, TrashOutcome> outcomes = await(DirectTrasher().trash({file, folder, missing}));
+    const QMap<QString, TrashOutcome> outcomes = trash(direct(), {file, folder, missing});
 
-    EXPECT_EQ(outcomes.value(file), TrashOutcome::trashed());
-    EXPECT_EQ(outcomes.value(folder), TrashOutcome::trashed());
+    EXPECT_EQ(outcomes.value(file).kind, TrashOutcome::Case::trashed);
+    EXPECT_EQ(outcomes.value(folder).kind, TrashOutcome::Case::trashed);
     EXPECT_EQ(outcomes.value(missing).kind, TrashOutcome::Case::failed);
     EXPECT_FALSE(outcomes.value(missing).reason.isEmpty());
     const QMap<QString, QString> trashed = sandbox.trashed();
@@ -241,7 +256,7 @@ TEST_F(FinderTrasherTest, DirectTrasherMakesAMissingTrashFolder)
     ASSERT_TRUE(QDir(base + u"/sandbox/data"_s).removeRecursively());
     const QString file = item(u"prefs.plist"_s);
 
-    EXPECT_EQ(await(DirectTrasher().trash({file})), allWith({file}, TrashOutcome::trashed()));
+    EXPECT_EQ(trash(direct(), {file}).value(file).kind, TrashOutcome::Case::trashed);
     EXPECT_EQ(sandbox.trashed().keys(), QStringList {file});
     EXPECT_TRUE(QFileInfo::exists(sandbox.trashed().value(file)));
 }

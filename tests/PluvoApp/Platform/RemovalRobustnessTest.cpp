@@ -35,6 +35,7 @@ public:
         QMap<QString, Fault> faults;
         QStringList stolen;
         QString elsewhere;
+        DirectTrasher direct;
     };
 
     explicit FaultyTrasher(Plan plan)
@@ -45,7 +46,7 @@ public:
     /// Original path → where someone else put it.
     QMap<QString, QString> movedAway() const { return *m_moved; }
 
-    QCoro::Task<QMap<QString, TrashOutcome>> trash(QStringList paths) const override
+    QCoro::Task<QMap<QString, TrashOutcome>> trash(QList<TrashItem> items) const override
     {
         for (const QString &path : std::as_const(m_plan->stolen)) {
             if (m_moved->contains(path) || !QFileInfo(path).exists())
@@ -58,15 +59,15 @@ public:
         }
 
         QMap<QString, TrashOutcome> outcomes;
-        QStringList handed;
-        for (const QString &path : std::as_const(paths)) {
-            const Fault fault = m_plan->faults.value(path, Fault::none);
+        QList<TrashItem> handed;
+        for (const TrashItem &item : std::as_const(items)) {
+            const Fault fault = m_plan->faults.value(item.path, Fault::none);
             if (fault == Fault::failed)
-                outcomes.insert(path, TrashOutcome::failed(u"injected failure"_s));
+                outcomes.insert(item.path, TrashOutcome::failed(u"injected failure"_s));
             else if (fault != Fault::entryMissingNoMove)
-                handed.append(path);
+                handed.append(item);
         }
-        const QMap<QString, TrashOutcome> moved = co_await DirectTrasher().trash(handed);
+        const QMap<QString, TrashOutcome> moved = co_await m_plan->direct.trash(handed);
         for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
             if (m_plan->faults.value(it.key()) != Fault::entryMissingAfterMove)
                 outcomes.insert(it.key(), it.value());
@@ -136,7 +137,8 @@ public:
 
     FaultyTrasher::Plan faults(const QList<RemovalRequest> &requests)
     {
-        FaultyTrasher::Plan plan {.elsewhere = m_base + u"/elsewhere"_s};
+        FaultyTrasher::Plan plan {
+            .elsewhere = m_base + u"/elsewhere"_s, .direct = DirectTrasher(m_base + u"/sandbox/data/Trash"_s)};
         for (const RemovalRequest &request : requests) {
             for (const QString &path : request.paths) {
                 const quint32 roll = m_rng.bounded(100);

@@ -17,8 +17,11 @@ namespace {
 class RecordingTrasher final : public Trashing
 {
 public:
-    QCoro::Task<QMap<QString, TrashOutcome>> trash(QStringList paths) const override
+    QCoro::Task<QMap<QString, TrashOutcome>> trash(QList<TrashItem> items) const override
     {
+        QStringList paths;
+        for (const TrashItem &item : std::as_const(items))
+            paths.append(item.path);
         m_calls->append(paths);
         QMap<QString, TrashOutcome> outcomes;
         for (const QString &path : std::as_const(paths)) {
