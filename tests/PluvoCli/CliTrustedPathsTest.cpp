@@ -149,3 +149,22 @@ TEST_F(CliTrustedPaths, HomesThatWouldHandOverTheSystemLibraryAreRefused)
     EXPECT_EQ(fine.exitCode, 1) << "a proper home still runs, and refuses the system item";
     EXPECT_TRUE(fine.out.contains(u"outsideAllowedRoots"_s)) << fine.out.toStdString();
 }
+
+TEST(CliTrash, AnUnusableTrashFailsCleanlyAndMovesNothing)
+{
+    const CliHarness h;
+    const TrashSandbox trash(h.tempPath() + u"/trash"_s);
+    ASSERT_TRUE(SampleFiles::writeFile(trash.trashFolder() + u"/info"_s, "a file where the info folder goes"));
+    const auto before = TreeSnapshot::take(h.mac().root());
+
+    const CliRun run = h.run({u"remove"_s, u"--yes"_s, u"--json"_s, u"Example"_s});
+
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    const QJsonObject report = run.json()[u"report"_s].toObject();
+    EXPECT_TRUE(report[u"trashed"_s].toArray().isEmpty());
+    const QString reason = report[u"failed"_s][h.example].toString();
+    EXPECT_TRUE(reason.contains(u"The Trash folder "_s + trash.trashFolder() + u"/info cannot be used"_s))
+        << reason.toStdString();
+    EXPECT_EQ(report[u"skipped"_s][h.exampleCache].toString(), u"appNotRemoved"_s);
+    EXPECT_EQ(TreeSnapshot::take(h.mac().root()), before);
+}

@@ -148,3 +148,27 @@ TEST(PluvoEnvironment, FinderIsAskedWhereTheScriptRunnerExists)
     EXPECT_FALSE(QFileInfo::exists(cache));
     EXPECT_TRUE(sandbox.trashed().isEmpty());
 }
+
+TEST(PluvoEnvironment, AScriptRunnerThatIsAFolderLeavesTheTrashToUs)
+{
+    QTemporaryDir dir;
+    const QString base = QDir(dir.path()).canonicalPath();
+    const TrashSandbox sandbox(base + u"/sandbox"_s);
+    const SampleMac mac(base + u"/mac"_s);
+    const QString editor = mac.app(u"/Applications/Editor.app"_s).id(u"org.pluvotest.editor"_s).write();
+    const QString runner = base + u"/osascript"_s;
+    QDir().mkpath(runner);
+
+    const std::unique_ptr<AppListModel> model
+        = PluvoEnvironment::makeModel({.root = mac.systemRoot(), .home = mac.home(), .scriptRunner = runner}, true);
+    await(model->load());
+    model->toggle(editor);
+    await(model->prepare(editor));
+    const std::optional<RemovalPlan> plan = model->makeRemovalPlan();
+    ASSERT_TRUE(plan);
+    await(model->remove(*plan));
+
+    EXPECT_EQ(model->phase().report.trashed, QStringList {editor});
+    EXPECT_EQ(sandbox.trashed().keys(), QStringList {editor});
+    EXPECT_EQ(model->phase().report.placements.value(editor).path, sandbox.trashed().value(editor));
+}
