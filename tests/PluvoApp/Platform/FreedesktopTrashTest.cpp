@@ -96,7 +96,8 @@ public:
         : m_at(at)
     {
         QDir().mkpath(at);
-        if (::mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", 0, QByteArray("size=" + size).constData()) == 0)
+        if (::mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", 0, QByteArray("size=" + size).constData())
+            == 0)
             m_mounted = true;
         else
             m_error = QString::fromLocal8Bit(std::strerror(errno));
