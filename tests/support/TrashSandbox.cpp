@@ -15,7 +15,7 @@ TrashSandbox::TrashSandbox(const QString &folder)
 {
     QDir().mkpath(folder + u"/home"_s);
     QDir().mkpath(folder + u"/data"_s);
-    // Qt picks the home Trash, under XDG_DATA_HOME, only for items on the same file system as HOME.
+    // The home Trash, under XDG_DATA_HOME, takes only items on its own file system.
     qputenv("HOME", QFile::encodeName(folder + u"/home"_s));
     qputenv("XDG_DATA_HOME", QFile::encodeName(folder + u"/data"_s));
 }
