@@ -53,7 +53,7 @@ void UxLinkButton::paintEvent(QPaintEvent *)
     const QRect textRect
         = rect().adjusted(Config::focusMargin, Config::focusMargin, -Config::focusMargin, -Config::focusMargin);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-    if (hasFocus()) {
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         QColor ring = color;
         ring.setAlphaF(0.5);
         painter.setPen(QPen(ring, 1));
