@@ -168,7 +168,8 @@ QWidget *ResultView::makeProblemRow(const QString &path, const QString &home, co
 
 QWidget *ResultView::makeTrellowBlock()
 {
-    auto *card = new UxCardFrame;
+    // The shadow falls into the padding, so the card is as wide as the other items.
+    auto *card = new UxCardFrame(nullptr, UxCardFrame::Shadow::onParent);
     auto *stack = new QVBoxLayout(card);
     stack->setContentsMargins(
         Config::trellowPadding, Config::trellowPadding, Config::trellowPadding, Config::trellowPadding);

@@ -12,6 +12,7 @@
 #include "TrashSandbox.h"
 
 #include <QDir>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -33,8 +34,8 @@ protected:
         m_editor = mac.app(u"/Applications/Editor.app"_s).id(u"org.example.editor"_s).payload(200'000).write();
         mac.userFolder(u"Caches"_s, u"org.example.editor"_s, 50'000, 2);
         m_viewer = mac.app(u"/Applications/Viewer.app"_s).id(u"org.example.viewer"_s).payload(10'000).write();
-        m_model = PluvoEnvironment::makeModel(
-            {.root = mac.systemRoot(), .home = mac.home(), .scriptRunner = base + u"/no-osascript"_s}, true);
+        m_paths = {.root = mac.systemRoot(), .home = mac.home(), .scriptRunner = base + u"/no-osascript"_s};
+        m_model = PluvoEnvironment::makeModel(m_paths, true);
         await(m_model->load());
         ASSERT_EQ(m_model->phase().kind, AppListModel::Phase::Case::ready);
         m_bar.emplace(m_model.get());
@@ -52,6 +53,7 @@ protected:
     std::optional<TrashSandbox> m_sandbox;
     QString m_editor;
     QString m_viewer;
+    PluvoEnvironment::Paths m_paths;
     std::unique_ptr<AppListModel> m_model;
     std::optional<BottomBar> m_bar;
 };
@@ -110,12 +112,20 @@ TEST_F(BottomBarTest, ANoticeTakesThePlaceOfTheSummaryInTheDangerColour)
 TEST_F(BottomBarTest, ShowsFindingFilesWhileAPickIsScannedAndOnlyTheSpinnerWhileRemoving)
 {
     const LanguageScope english(Lang::en);
+    // The real search, held back until the test has looked at the bar.
+    auto held = std::make_shared<QSemaphore>();
+    m_model->replaceFinder([held, finder = PluvoEnvironment::finder(m_paths, true)](
+                               const AppIdentity &app, const QList<AppIdentity> &others) {
+        held->acquire();
+        held->release();
+        return finder(app, others);
+    });
     m_model->toggle(m_editor);
-    if (m_model->isScanningSelection()) {
-        EXPECT_TRUE(m_bar->spinner()->isVisible());
-        EXPECT_TRUE(m_bar->activity()->isVisible());
-        EXPECT_EQ(m_bar->activity()->text(), u"Finding files"_s);
-    }
+    EXPECT_TRUE(m_model->isScanningSelection());
+    EXPECT_TRUE(m_bar->spinner()->isVisible());
+    EXPECT_TRUE(m_bar->activity()->isVisible());
+    EXPECT_EQ(m_bar->activity()->text(), u"Finding files"_s);
+    held->release();
     ASSERT_TRUE(spinUntil([&] { return !m_model->isScanningSelection(); }));
     EXPECT_FALSE(m_bar->spinner()->isVisible());
     EXPECT_FALSE(m_bar->activity()->isVisible());
