@@ -38,10 +38,9 @@ void LoopbackFeed::answer(QTcpSocket *socket)
     if (!request.contains("\r\n\r\n"))
         return;
     ++m_requests;
-    if (!m_response) {
-        m_waiting.append(socket);
+    // A silent feed keeps the connection open and never answers.
+    if (!m_response)
         return;
-    }
     socket->write(*m_response);
     socket->disconnectFromHost();
 }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
-#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -30,6 +28,5 @@ private:
 
     QTcpServer m_server;
     std::optional<QByteArray> m_response;
-    QList<QPointer<QTcpSocket>> m_waiting;
     int m_requests = 0;
 };
