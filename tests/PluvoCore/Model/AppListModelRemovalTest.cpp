@@ -97,12 +97,15 @@ TEST_F(AppListModelRemoval, DropOfANewAppAppendsARowAndPreparesEveryPickAgain)
     EXPECT_EQ(added.app, outside);
     EXPECT_EQ(added.lastUsed, ModelHarness::daysAgo(1));
     EXPECT_FALSE(added.isRunning);
-    EXPECT_EQ(h.model().rows()[1].scan, std::nullopt) << "all scans were cleared";
     EXPECT_TRUE(h.model().rows()[0].scan.has_value()) << "the picks were prepared again before returning";
     EXPECT_TRUE(added.scan.has_value());
-    EXPECT_EQ(h.scanCount, scansBefore + 2);
     EXPECT_EQ(h.model().focused(), outside.id());
     EXPECT_EQ(h.model().filter(), ListFilter::all) << "a recently used pick cannot stay hidden by the filter";
+
+    EXPECT_TRUE(spinUntil([&] { return h.model().rows()[1].scan.has_value(); }))
+        << "the background preparation measures the rows the drop emptied again";
+    spinUntil([] { return false; }, 200);
+    EXPECT_EQ(h.scanCount, scansBefore + 3) << "the picks prepared by the drop are not prepared twice";
 }
 
 TEST_F(AppListModelRemoval, PlanTakesTickedPathsBundleFirstWithTheirSizes)
