@@ -26,9 +26,9 @@ constexpr quint64 maxNodes = 32'768;
 constexpr quint64 maxDictionaryEntries = 4'096;
 // libplist 2.2 replaces each character or entity reference in a text by moving the rest of
 // the text forward, so a text costs its references times its length: 40,000 references in
-// 200 KB take 50 ms, 2,000 in front of 2 MB take 75 ms. This product keeps a text under about
-// 20 ms while a 64 KB text may still hold 16,384 references.
-constexpr quint64 maxReferenceWork = quint64(1) << 30;
+// 200 KB take 50 ms, 2,000 in front of 2 MB take 75 ms. This bound on the products summed over
+// all texts keeps a file near 10 ms while a 32 KB text may still hold 16,384 references.
+constexpr quint64 maxReferenceWork = quint64(1) << 29;
 constexpr qsizetype binaryTrailerSize = 32;
 } // namespace Config
 
@@ -45,6 +45,7 @@ bool xmlRefused(QByteArrayView xml)
     quint64 nodes = 0;
     quint64 textLength = 0;
     quint64 textReferences = 0;
+    quint64 referenceWork = 0;
     qsizetype at = 0;
     qsizetype textStart = 0;
     const auto skipPast = [&](QByteArrayView end) {
@@ -69,13 +70,18 @@ bool xmlRefused(QByteArrayView xml)
         at = tag;
         const QByteArrayView rest = xml.sliced(at);
         if (rest.startsWith("<!--") || rest.startsWith("<![CDATA[")) {
+            // libplist keeps every piece of a text that a comment or CDATA section splits off
+            // as a part of its own, at the cost of a node.
+            if (++nodes > Config::maxNodes)
+                return true;
             const qsizetype before = at;
             skipPast(rest.startsWith("<!--") ? QByteArrayView("-->") : QByteArrayView("]]>"));
             textLength += quint64(at - before);
             textStart = at;
             continue;
         }
-        if (textReferences * textLength > Config::maxReferenceWork)
+        referenceWork += textReferences * textLength;
+        if (referenceWork > Config::maxReferenceWork)
             return true;
         textLength = 0;
         textReferences = 0;
