@@ -57,8 +57,8 @@ QCoro::Task<DropResult> AppListModel::drop(QList<QString> paths)
             break;
     }
     // The new row emptied every row's sizes: the background preparation measures them again,
-    // after the picks, unless a load or another invalidation has since taken over.
-    if (self && inserted && m_scanGeneration == generation)
+    // after the picks, unless a load, another invalidation or a removal has since taken over.
+    if (self && inserted && m_scanGeneration == generation && m_phase.kind == Phase::Case::ready)
         startBackgroundPrepare();
 
     if (added > 0)

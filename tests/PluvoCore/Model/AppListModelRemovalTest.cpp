@@ -108,6 +108,23 @@ TEST_F(AppListModelRemoval, DropOfANewAppAppendsARowAndPreparesEveryPickAgain)
     EXPECT_EQ(h.scanCount, scansBefore + 3) << "the picks prepared by the drop are not prepared twice";
 }
 
+TEST_F(AppListModelRemoval, ADropOvertakenByAReloadRestartsNoPreparation)
+{
+    h.sizeGate = std::make_shared<Gate>();
+    auto dropping = h.model().drop({outside.url});
+    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 1; }));
+
+    auto reload = h.model().load();
+    h.sizeGate->open();
+    await(std::move(reload));
+    EXPECT_EQ(await(std::move(dropping)), DropResult::added(1));
+    spinUntil([] { return false; }, 200);
+
+    EXPECT_EQ(h.scanCount, 1) << "only the drop's own pick was prepared";
+    for (const AppRow &row : h.model().rows())
+        EXPECT_EQ(row.scan, std::nullopt);
+}
+
 TEST_F(AppListModelRemoval, PlanTakesTickedPathsBundleFirstWithTheirSizes)
 {
     EXPECT_EQ(h.model().makeRemovalPlan(), std::nullopt) << "nothing picked";
