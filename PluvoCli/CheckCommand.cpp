@@ -26,7 +26,7 @@ CliExit runCheck(CliSession &session, const CliArguments &arguments)
             {rejection ? L(u"거절"_s, u"refused"_s) + u" ("_s + result + u')' : L(u"허용"_s, u"allowed"_s), path});
     }
     if (arguments.has(u"json"_s))
-        session.console().print(CliJson::text({{u"checks"_s, checks}}));
+        session.console().printData(CliJson::text({{u"checks"_s, checks}}));
     else
         session.console().table(table);
     return allAllowed ? CliExit::ok : CliExit::incomplete;

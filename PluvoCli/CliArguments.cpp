@@ -68,6 +68,9 @@ CliParse CliParse::parse(const QStringList &arguments)
             if (!command->flags.contains(flag))
                 return failure(L(u"이 명령에 없는 옵션: "_s, u"not an option of this command: "_s) + argument);
             result.flags.insert(flag);
+        } else if (argument.isEmpty()) {
+            // An empty path would stand for the current folder.
+            return failure(L(u"빈 인자는 받지 않습니다: "_s, u"an empty argument given to "_s) + name);
         } else {
             result.operands.append(argument);
         }

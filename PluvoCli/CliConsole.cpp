@@ -1,6 +1,7 @@
 #include "CliConsole.h"
 
 #include "Language/Lang.h"
+#include "TerminalText.h"
 
 #include <unistd.h>
 
@@ -17,14 +18,30 @@ CliConsole::CliConsole()
 void CliConsole::print(const QString &line)
 {
     endProgress();
-    m_out << line << '\n';
+    m_out << TerminalText::visible(line) << '\n';
     m_out.flush();
+}
+
+void CliConsole::printData(const QString &text)
+{
+    endProgress();
+    m_out << text << '\n';
+    m_out.flush();
+}
+
+void CliConsole::printLines(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    if (text.endsWith(u'\n'))
+        lines.removeLast();
+    for (const QString &line : lines)
+        print(line);
 }
 
 void CliConsole::error(const QString &line)
 {
     endProgress();
-    m_err << "pluvo-cli: " << line << '\n';
+    m_err << "pluvo-cli: " << TerminalText::visible(line) << '\n';
     m_err.flush();
 }
 
@@ -48,8 +65,15 @@ qsizetype displayWidth(const QString &text)
 
 } // namespace
 
-void CliConsole::table(const QList<QStringList> &rows)
+void CliConsole::table(const QList<QStringList> &given)
 {
+    QList<QStringList> rows;
+    for (const QStringList &row : given) {
+        QStringList cells;
+        for (const QString &cell : row)
+            cells.append(TerminalText::visible(cell));
+        rows.append(cells);
+    }
     QList<qsizetype> widths;
     for (const QStringList &row : rows) {
         for (qsizetype column = 0; column + 1 < row.size(); ++column) {
@@ -75,7 +99,7 @@ void CliConsole::progress(const QString &line)
 {
     if (!m_errIsTerminal)
         return;
-    m_err << "\r\x1b[K" << line;
+    m_err << "\r\x1b[K" << TerminalText::visible(line);
     m_err.flush();
     m_progressShown = true;
 }
@@ -97,7 +121,7 @@ bool CliConsole::inputIsTerminal() const
 bool CliConsole::confirm(const QString &question)
 {
     endProgress();
-    m_err << question << " [y/N] ";
+    m_err << TerminalText::visible(question) << " [y/N] ";
     m_err.flush();
     QTextStream in(stdin);
     const QString answer = in.readLine().trimmed().toLower();

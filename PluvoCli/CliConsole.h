@@ -3,13 +3,20 @@
 #include <QStringList>
 #include <QTextStream>
 
-/// Standard output, standard error and the terminal questions of the command line.
+/// Standard output, standard error and the terminal questions of the command line. Every line
+/// and cell is printed through `TerminalText::visible`, so what files are named cannot drive the
+/// terminal or split a line.
 class CliConsole final
 {
 public:
     CliConsole();
 
+    /// One line; a line break in it is shown as "\n".
     void print(const QString &line);
+    /// Machine-readable output (JSON), printed as it is: it escapes control characters itself.
+    void printData(const QString &text);
+    /// The program's own text of several lines, each printed as by `print`.
+    void printLines(const QString &text);
     /// A one-line message on standard error.
     void error(const QString &line);
     /// Rows of cells printed with every column but the last padded to its widest cell.

@@ -1,5 +1,7 @@
 #include "CliJson.h"
 
+#include "TerminalText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -70,7 +72,19 @@ QJsonObject report(const RemovalReport &report)
 
 QString text(const QJsonObject &document)
 {
-    return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
+    // JSON escapes the C0 controls but leaves DEL, the C1 controls and the bidirectional
+    // formatting characters raw, and those still drive a terminal the JSON is printed on. They
+    // occur only inside strings, where a \u escape stands for the same character.
+    const QString json = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
+    QString result;
+    result.reserve(json.size());
+    for (const QChar c : json) {
+        if (TerminalText::needsEscape(c.unicode()))
+            result += u"\\u"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+        else
+            result += c;
+    }
+    return result;
 }
 
 } // namespace CliJson

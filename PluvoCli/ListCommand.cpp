@@ -20,13 +20,14 @@ QCoro::Task<CliExit> runList(CliSession &session, CliArguments arguments)
         QJsonArray apps;
         for (const AppRow &row : rows) {
             QJsonObject app = CliJson::identity(row.app);
-            app.insert(u"lastUsed"_s,
-                row.lastUsed ? QJsonValue(row.lastUsed->toUTC().toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null));
+            // A date ISO 8601 cannot write in four-digit years is no date.
+            const QString lastUsed = row.lastUsed ? row.lastUsed->toUTC().toString(Qt::ISODate) : QString();
+            app.insert(u"lastUsed"_s, lastUsed.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(lastUsed));
             app.insert(u"isRunning"_s, row.isRunning);
             app.insert(u"isActiveInBackground"_s, row.isActiveInBackground);
             apps.append(app);
         }
-        session.console().print(CliJson::text({{u"apps"_s, apps}}));
+        session.console().printData(CliJson::text({{u"apps"_s, apps}}));
         co_return CliExit::ok;
     }
 

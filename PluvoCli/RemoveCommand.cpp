@@ -67,7 +67,7 @@ QCoro::Task<CliExit> runRemove(CliSession &session, CliArguments arguments)
     const bool json = arguments.has(u"json"_s);
     if (!plan) {
         if (json)
-            console.print(CliJson::text({{u"plan"_s, QJsonValue::Null}, {u"report"_s, QJsonValue::Null}}));
+            console.printData(CliJson::text({{u"plan"_s, QJsonValue::Null}, {u"report"_s, QJsonValue::Null}}));
         else
             console.print(L(u"휴지통으로 보낼 항목이 없습니다"_s, u"Nothing to move to the Trash"_s));
         co_return CliExit::ok;
@@ -76,7 +76,7 @@ QCoro::Task<CliExit> runRemove(CliSession &session, CliArguments arguments)
         printPlan(console, *plan);
     if (arguments.has(u"dry-run"_s)) {
         if (json)
-            console.print(CliJson::text({{u"plan"_s, planJson(*plan)}, {u"report"_s, QJsonValue::Null}}));
+            console.printData(CliJson::text({{u"plan"_s, planJson(*plan)}, {u"report"_s, QJsonValue::Null}}));
         co_return CliExit::ok;
     }
     if (!arguments.has(u"yes"_s)) {
@@ -95,7 +95,7 @@ QCoro::Task<CliExit> runRemove(CliSession &session, CliArguments arguments)
     co_await model.remove(*plan);
     const AppListModel::Phase phase = model.phase();
     if (json)
-        console.print(CliJson::text({{u"plan"_s, planJson(*plan)}, {u"report"_s, CliJson::report(phase.report)}}));
+        console.printData(CliJson::text({{u"plan"_s, planJson(*plan)}, {u"report"_s, CliJson::report(phase.report)}}));
     else
         printReport(console, phase.report, phase.bytes);
     const bool complete = phase.report.failed.isEmpty() && phase.report.skipped.isEmpty();

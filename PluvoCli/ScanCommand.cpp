@@ -3,6 +3,7 @@
 #include "CliJson.h"
 #include "Language/Format.h"
 #include "Language/LeftoverWording.h"
+#include "SkippedNotice.h"
 
 #include <QJsonArray>
 
@@ -28,7 +29,7 @@ QJsonObject scanJson(const AppRow &row, bool sizes)
     return scan;
 }
 
-void printScan(CliConsole &console, const AppRow &row, bool sizes)
+void printScan(CliConsole &console, const AppRow &row, bool sizes, const QString &skippedNotice)
 {
     const auto sized = [&](const QString &path) {
         return sizes ? QStringList {u"    "_s + path, Format::bytes(row.bytes.value(path, 0))}
@@ -63,7 +64,7 @@ void printScan(CliConsole &console, const AppRow &row, bool sizes)
     }
     console.table(table);
     if (row.scan->skippedForPermission)
-        console.print(u"  "_s + LeftoverWording::permissionNotice());
+        console.print(u"  "_s + skippedNotice);
 }
 
 } // namespace
@@ -79,6 +80,7 @@ QCoro::Task<CliExit> runScan(CliSession &session, CliArguments arguments)
     const bool sizes = arguments.has(u"sizes"_s);
     const bool json = arguments.has(u"json"_s);
     QJsonArray scans;
+    const QString skippedNotice = SkippedNotice::text(session.paths().home, arguments.has(u"no-containers"_s));
     for (qsizetype i = 0; i < ids->size(); ++i) {
         const AppRow *row = session.row(ids->at(i));
         if (!row || !row->scan)
@@ -88,10 +90,10 @@ QCoro::Task<CliExit> runScan(CliSession &session, CliArguments arguments)
         } else {
             if (i > 0)
                 session.console().print({});
-            printScan(session.console(), *row, sizes);
+            printScan(session.console(), *row, sizes, skippedNotice);
         }
     }
     if (json)
-        session.console().print(CliJson::text({{u"scans"_s, scans}}));
+        session.console().printData(CliJson::text({{u"scans"_s, scans}}));
     co_return CliExit::ok;
 }

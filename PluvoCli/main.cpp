@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
     CliConsole console;
     QStringList arguments = app.arguments().mid(1);
     if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s)) {
-        console.print(cliUsage());
+        console.printLines(cliUsage());
         return 0;
     }
     const CliParse parsed = CliParse::parse(arguments);

@@ -64,6 +64,7 @@ QCoro::Task<> AppListModel::load()
     setPhase(Phase::loading());
     cancelBackgroundPrepare();
     ++m_scanGeneration;
+    const quint64 load = ++m_loadGeneration;
 
     const QList<AppIdentity> apps = co_await m_services.catalog();
     if (!self)
@@ -71,23 +72,28 @@ QCoro::Task<> AppListModel::load()
     const QList<AppIdentity> owners = co_await m_services.owners();
     if (!self)
         co_return;
-    m_ownerApps = owners;
+    const quint64 runningTicket = ++m_runningTicket;
     const QSet<QString> running = co_await m_services.running();
     if (!self)
         co_return;
     const QSet<QString> active = co_await m_services.backgroundActive(apps);
-    if (!self)
+    if (!self || load != m_loadGeneration)
         co_return;
 
+    m_ownerApps = owners;
+    acceptRunning(runningTicket, running);
     QList<AppRow> rows;
     rows.reserve(apps.size());
     for (const AppIdentity &app : apps) {
         AppRow row {.app = app};
-        row.isRunning = running.contains(app.bundleID);
+        row.isRunning = m_runningSet.contains(app.bundleID);
         row.isActiveInBackground = active.contains(app.id());
         row.lastUsed = m_services.lastUsed(app.url);
         rows.append(std::move(row));
     }
+    // Work started while this load was running was built from the old list: raising the
+    // generation again as the new list appears keeps its results out of the new rows.
+    ++m_scanGeneration;
     m_rows = std::move(rows);
     m_selected.clear();
     m_pickOrder.clear();
@@ -153,12 +159,24 @@ void AppListModel::replaceFinder(LeftoverScanning finder)
 QCoro::Task<> AppListModel::refreshRunning()
 {
     QPointer<AppListModel> self(this);
+    const quint64 ticket = ++m_runningTicket;
     const QSet<QString> running = co_await m_services.running();
-    if (!self)
+    if (!self || !acceptRunning(ticket, running))
         co_return;
     for (AppRow &row : m_rows)
-        row.isRunning = running.contains(row.app.bundleID);
+        row.isRunning = m_runningSet.contains(row.app.bundleID);
     Q_EMIT changed();
+}
+
+// Queries of the running set can finish in any order; the answer to the newest request wins,
+// and an older answer arriving later is dropped.
+bool AppListModel::acceptRunning(quint64 ticket, const QSet<QString> &running)
+{
+    if (ticket < m_runningShown)
+        return false;
+    m_runningShown = ticket;
+    m_runningSet = running;
+    return true;
 }
 
 AppRow *AppListModel::findRow(const QString &id)

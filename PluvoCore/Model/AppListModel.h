@@ -124,6 +124,7 @@ private:
     void setPhase(Phase phase);
     void cancelBackgroundPrepare();
     void invalidateScans();
+    bool acceptRunning(quint64 ticket, const QSet<QString> &running);
     static QString message(SafetyRejection rejection);
 
     Services m_services;
@@ -139,4 +140,10 @@ private:
     std::optional<std::stop_source> m_backgroundWork;
     QList<AppIdentity> m_ownerApps;
     quint64 m_scanGeneration = 0;
+    /// Raised by every load; an older load that finishes after a newer one publishes nothing.
+    quint64 m_loadGeneration = 0;
+    /// Every running-set query takes the next ticket; a set applies only when no newer one has.
+    quint64 m_runningTicket = 0;
+    quint64 m_runningShown = 0;
+    QSet<QString> m_runningSet;
 };

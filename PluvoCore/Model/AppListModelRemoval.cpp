@@ -45,6 +45,7 @@ QCoro::Task<DropResult> AppListModel::drop(QList<QString> paths)
     }
     if (inserted)
         invalidateScans();
+    const quint64 generation = m_scanGeneration;
     Q_EMIT changed();
 
     QPointer<AppListModel> self(this);
@@ -55,6 +56,10 @@ QCoro::Task<DropResult> AppListModel::drop(QList<QString> paths)
         if (!self)
             break;
     }
+    // The new row emptied every row's sizes: the background preparation measures them again,
+    // after the picks, unless a load, another invalidation or a removal has since taken over.
+    if (self && inserted && m_scanGeneration == generation && m_phase.kind == Phase::Case::ready)
+        startBackgroundPrepare();
 
     if (added > 0)
         co_return DropResult::added(added);

@@ -1,12 +1,11 @@
 #include "System/PropertyList.h"
 
+#include "System/BoundedFile.h"
 #include "System/PropertyListLimits.h"
 
-#include <QFile>
+#include <QStringDecoder>
 
 #include <plist/plist.h>
-
-#include <limits>
 
 namespace {
 
@@ -48,6 +47,30 @@ plist_t toPlist(const QVariant &value)
     default:
         return plist_new_string(value.toString().toUtf8().constData());
     }
+}
+
+// macOS reads XML property lists that begin with a UTF-8 byte-order mark or are written in
+// UTF-16; libplist 2.2 refuses both, so they reach it as plain UTF-8. Its XML reader ignores the
+// encoding the declaration names. Anything else, binary lists included, passes unchanged.
+std::optional<QByteArray> asUtf8(const QByteArray &data)
+{
+    if (data.startsWith("\xEF\xBB\xBF"))
+        return data.sliced(3);
+    std::optional<QStringConverter::Encoding> utf16;
+    if (data.startsWith("\xFF\xFE") || data.startsWith(QByteArrayView("<\0", 2)))
+        utf16 = QStringConverter::Utf16LE;
+    else if (data.startsWith("\xFE\xFF") || data.startsWith(QByteArrayView("\0<", 2)))
+        utf16 = QStringConverter::Utf16BE;
+    if (!utf16)
+        return data;
+    QStringDecoder decoder(*utf16);
+    const QString text = decoder.decode(data);
+    if (decoder.hasError())
+        return std::nullopt;
+    QByteArray utf8 = text.toUtf8();
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        utf8.remove(0, 3);
+    return utf8;
 }
 
 } // namespace
@@ -169,12 +192,11 @@ std::optional<QStringList> PropertyNode::stringArray(const QString &key) const
 
 std::optional<PropertyList> PropertyList::fromData(const QByteArray &data)
 {
-    if (data.isEmpty() || data.size() > std::numeric_limits<uint32_t>::max())
-        return std::nullopt;
-    if (PropertyListLimits::refuses(data))
+    const std::optional<QByteArray> utf8 = asUtf8(data);
+    if (!utf8 || utf8->isEmpty() || PropertyListLimits::refuses(*utf8))
         return std::nullopt;
     plist_t parsed = nullptr;
-    plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &parsed);
+    plist_from_memory(utf8->constData(), static_cast<uint32_t>(utf8->size()), &parsed);
     if (!parsed)
         return std::nullopt;
     return PropertyList(Tree(parsed, [](void *p) { plist_free(node(p)); }));
@@ -182,10 +204,11 @@ std::optional<PropertyList> PropertyList::fromData(const QByteArray &data)
 
 std::optional<PropertyList> PropertyList::fromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // UTF-16 takes at most twice the bytes of the UTF-8 it becomes.
+    const std::optional<QByteArray> contents = BoundedFile::read(path, 2 * PropertyListLimits::maxBytes);
+    if (!contents)
         return std::nullopt;
-    return fromData(file.readAll());
+    return fromData(*contents);
 }
 
 std::optional<PropertyList> PropertyList::dictionaryFromFile(const QString &path)

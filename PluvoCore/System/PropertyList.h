@@ -43,9 +43,11 @@ class PropertyList final
 public:
     enum class Format { xml, binary };
 
-    /// Parses XML or binary bytes (the format is detected); nothing on any error.
+    /// Parses XML (UTF-8, with or without a byte-order mark, or UTF-16) or binary bytes (the
+    /// format is detected); nothing on any error or when the bytes would take libplist too long.
     static std::optional<PropertyList> fromData(const QByteArray &data);
-    /// Reads and parses a whole file; nothing when it cannot be read or parsed.
+    /// Reads and parses a whole file; nothing when it cannot be read or parsed, or is not a
+    /// regular file. Never blocks and never reads past a fixed size.
     static std::optional<PropertyList> fromFile(const QString &path);
     /// The top-level dictionary of a file, or nothing when the file holds anything else.
     static std::optional<PropertyList> dictionaryFromFile(const QString &path);

@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -11,51 +12,102 @@ namespace PropertyListLimits {
 namespace {
 
 namespace Config {
-// Far deeper than any property list macOS writes, far shallower than what exhausts a thread's
-// stack inside libplist.
+// libplist 2.2 parses nested arrays and dictionaries recursively without a depth limit: a
+// deeply nested XML list overflows the stack, and its binary reader rescans the whole path at
+// every level, so a deeply nested binary list takes minutes. This is far deeper than any
+// property list macOS writes.
 constexpr qsizetype maxDepth = 512;
+// libplist 2.2 spends about a microsecond on every node it builds, XML or binary: this many
+// nodes take some 25 ms, and the largest real Info.plists (hundreds of document and exported
+// types, URL schemes and localizations) hold fewer than half as many.
+constexpr quint64 maxNodes = 32'768;
+// libplist 2.2 inserts dictionary entries in more than linear time: one dictionary of 16,384
+// keys takes 40 ms, of 80,000 keys 0.3 s. Real dictionaries hold tens of keys.
+constexpr quint64 maxDictionaryEntries = 4'096;
+// libplist 2.2 replaces each character or entity reference in a text by moving the rest of
+// the text forward, so a text costs its references times its length: 40,000 references in
+// 200 KB take 50 ms, 2,000 in front of 2 MB take 75 ms. This bound on the products summed over
+// all texts keeps a file near 10 ms while a 32 KB text may still hold 16,384 references.
+constexpr quint64 maxReferenceWork = quint64(1) << 29;
 constexpr qsizetype binaryTrailerSize = 32;
-constexpr quint64 maxBinaryNodes = 4'000'000;
 } // namespace Config
 
-// libplist 2.2 parses nested arrays and dictionaries recursively without a depth limit: a deeply
-// nested XML list overflows the stack, and its binary reader rescans the whole path at every
-// level, so a deeply nested binary list takes minutes. Such lists are refused before parsing.
-bool xmlTooDeep(QByteArrayView xml)
+// What one pass over XML finds out before libplist sees it: nesting deeper than its recursion
+// survives, more nodes or dictionary entries than it builds in time, and texts whose references
+// it would unescape in quadratic time.
+bool xmlRefused(QByteArrayView xml)
 {
-    std::vector<bool> open; // true for an array, false for a dictionary
+    struct Open {
+        bool dictionary = false;
+        quint64 entries = 0;
+    };
+    std::vector<Open> open;
+    quint64 nodes = 0;
+    quint64 textLength = 0;
+    quint64 textReferences = 0;
+    quint64 referenceWork = 0;
     qsizetype at = 0;
+    qsizetype textStart = 0;
     const auto skipPast = [&](QByteArrayView end) {
         const qsizetype found = xml.indexOf(end, at);
         at = found < 0 ? xml.size() : found + end.size();
     };
-    const auto isTag = [&](QByteArrayView tag) {
-        if (!xml.sliced(at).startsWith(tag))
-            return false;
-        const qsizetype next = at + tag.size();
-        return next < xml.size() && (xml[next] == '>' || xml[next] == '/' || QChar::isSpace(uchar(xml[next])));
+    const auto nameAt = [&](qsizetype from) {
+        qsizetype end = from;
+        while (end < xml.size() && xml[end] != '>' && xml[end] != '/' && !QChar::isSpace(uchar(xml[end])))
+            ++end;
+        return xml.sliced(from, end - from);
     };
-    while ((at = xml.indexOf('<', at)) >= 0) {
-        if (xml.sliced(at).startsWith("<!--")) {
-            skipPast("-->");
-        } else if (xml.sliced(at).startsWith("<![CDATA[")) {
-            skipPast("]]>");
-        } else if (isTag("</array") || isTag("</dict")) {
-            if (!open.empty() && open.back() == isTag("</array"))
+    while (at < xml.size()) {
+        const qsizetype tag = xml.indexOf('<', at);
+        const qsizetype textEnd = tag < 0 ? xml.size() : tag;
+        const QByteArrayView text = xml.sliced(textStart, textEnd - textStart);
+        // Comments and CDATA sections do not end a text, so they count towards its length.
+        textLength += quint64(text.size());
+        textReferences += quint64(std::count(text.begin(), text.end(), '&'));
+        if (tag < 0)
+            break;
+        at = tag;
+        const QByteArrayView rest = xml.sliced(at);
+        if (rest.startsWith("<!--") || rest.startsWith("<![CDATA[")) {
+            // libplist keeps every piece of a text that a comment or CDATA section splits off
+            // as a part of its own, at the cost of a node.
+            if (++nodes > Config::maxNodes)
+                return true;
+            const qsizetype before = at;
+            skipPast(rest.startsWith("<!--") ? QByteArrayView("-->") : QByteArrayView("]]>"));
+            textLength += quint64(at - before);
+            textStart = at;
+            continue;
+        }
+        referenceWork += textReferences * textLength;
+        if (referenceWork > Config::maxReferenceWork)
+            return true;
+        textLength = 0;
+        textReferences = 0;
+        const qsizetype end = xml.indexOf('>', at);
+        if (end < 0)
+            return false;
+        at = end + 1;
+        textStart = at;
+        if (rest.startsWith("<?") || rest.startsWith("<!"))
+            continue;
+        if (rest.startsWith("</")) {
+            const QByteArrayView name = nameAt(tag + 2);
+            if ((name == "array" || name == "dict") && !open.empty())
                 open.pop_back();
-            ++at;
-        } else if (isTag("<array") || isTag("<dict")) {
-            const bool array = isTag("<array");
-            const qsizetype end = xml.indexOf('>', at);
-            if (end < 0)
-                return false;
-            if (xml[end - 1] != '/')
-                open.push_back(array);
+            continue;
+        }
+        if (++nodes > Config::maxNodes)
+            return true;
+        const QByteArrayView name = nameAt(tag + 1);
+        if (name == "key" && !open.empty() && open.back().dictionary
+            && ++open.back().entries > Config::maxDictionaryEntries)
+            return true;
+        if ((name == "array" || name == "dict") && xml[end - 1] != '/') {
+            open.push_back({.dictionary = name == "dict"});
             if (qsizetype(open.size()) > Config::maxDepth)
                 return true;
-            at = end + 1;
-        } else {
-            ++at;
         }
     }
     return false;
@@ -129,7 +181,7 @@ std::optional<std::vector<quint64>> references(
         return std::nullopt;
     const auto [count, at] = *counted;
     const quint64 perEntry = type == 0xD ? 2 : 1;
-    if (at > end || (end - at) / refSize / perEntry < count)
+    if (at > end || (end - at) / refSize / perEntry < count || (type == 0xD && count > Config::maxDictionaryEntries))
         return std::nullopt;
     std::vector<quint64> result;
     result.reserve(count * perEntry);
@@ -148,7 +200,8 @@ std::optional<std::vector<quint64>> references(
 }
 
 // Refuses a binary list whose nesting is too deep, whose shared objects would unfold into too
-// many nodes (libplist copies an object for every reference to it), with a key holding a zero
+// many nodes (libplist copies an object for every reference to it), with a dictionary too large
+// to build in time, with a key holding a zero
 // character, which refers to itself, or whose object table cannot be followed (libplist refuses
 // those as well).
 bool binaryRefused(QByteArrayView bytes)
@@ -192,7 +245,7 @@ bool binaryRefused(QByteArrayView bytes)
         return true;
     while (!path.empty()) {
         Frame &frame = path.back();
-        if (quint64(path.size()) + frame.height > quint64(Config::maxDepth) || frame.nodes > Config::maxBinaryNodes)
+        if (quint64(path.size()) + frame.height > quint64(Config::maxDepth) || frame.nodes > Config::maxNodes)
             return true;
         if (frame.next == frame.children.size()) {
             const quint64 index = frame.index;
@@ -223,7 +276,9 @@ bool binaryRefused(QByteArrayView bytes)
 
 bool refuses(QByteArrayView data)
 {
-    return data.startsWith("bplist00") ? binaryRefused(data) : xmlTooDeep(data);
+    if (data.size() > maxBytes)
+        return true;
+    return data.startsWith("bplist00") ? binaryRefused(data) : xmlRefused(data);
 }
 
 } // namespace PropertyListLimits

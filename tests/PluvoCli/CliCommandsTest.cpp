@@ -112,7 +112,7 @@ TEST(CliCommands, ScanInWordsGroupsItemsLikeTheDetailPane)
         EXPECT_TRUE(english.out.contains(text)) << text.toStdString() << "\n" << english.out.toStdString();
     const CliRun korean = h.run({u"scan"_s, u"--no-containers"_s, u"example"_s}, u"ko"_s);
     EXPECT_TRUE(korean.out.contains(u"딸린 파일"_s));
-    EXPECT_TRUE(korean.out.contains(u"전체 디스크 접근 권한이 없어 일부 위치를 확인하지 못했습니다"_s));
+    EXPECT_TRUE(korean.out.contains(u"일부 위치를 확인하지 못했습니다: --no-containers로 컨테이너를 건너뛰었습니다"_s));
 }
 
 TEST(CliCommands, RemoveWithYesMovesExactlyThePlanAndSkipsARunningApp)
@@ -197,6 +197,8 @@ TEST(CliCommands, BadInputIsOneLineWithStatus2AndTouchesNothing)
         {{u"remove"_s, u"--yes"_s, h.exampleCache}, u"not an application bundle"_s},
         {{u"scan"_s, u"--yes"_s, u"Example"_s}, u"not an option of this command: --yes"_s},
         {{u"scan"_s}, u"nothing given to scan"_s},
+        {{u"check"_s, QString()}, u"an empty argument given to check"_s},
+        {{u"remove"_s, u"--yes"_s, h.example, QString()}, u"an empty argument given to remove"_s},
     };
     for (const Case &c : cases) {
         const CliRun run = h.run(c.arguments);

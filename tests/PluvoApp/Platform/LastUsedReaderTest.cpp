@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -64,6 +66,27 @@ TEST_F(LastUsedReaderTest, anythingButSixteenWellFormedBytesIsNoDate)
              stamp(1'700'000'000, 1'000'000'000), stamp(1'700'000'000, -1)}) {
         setAttribute(bundle, value);
         EXPECT_EQ(LastUsedReader::lastUsed(bundle), std::nullopt) << value.toHex().constData();
+    }
+}
+
+TEST_F(LastUsedReaderTest, secondsOutsideTheYears1To9999AreNoDate)
+{
+    const QString bundle = mac.app(u"/Applications/Far.app"_s).write();
+    const struct {
+        qint64 seconds;
+        std::optional<QDateTime> date;
+    } cases[] = {
+        {std::numeric_limits<qint64>::max(), std::nullopt},
+        {std::numeric_limits<qint64>::min(), std::nullopt},
+        {std::numeric_limits<qint64>::max() / 1000 + 1, std::nullopt},
+        {253'402'300'800, std::nullopt}, // 10000-01-01
+        {-62'135'596'801, std::nullopt}, // the last second before the year 1
+        {253'402'300'799, QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC)},
+        {-62'135'596'800, QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)},
+    };
+    for (const auto &[seconds, date] : cases) {
+        setAttribute(bundle, stamp(seconds, 0));
+        EXPECT_EQ(LastUsedReader::lastUsed(bundle), date) << seconds;
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include "Discovery/CodesignReader.h"
 #include "FakeSignatures.h"
+#include "HostilePlists.h"
 #include "SampleMac.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -138,6 +140,51 @@ TEST_F(AppCatalogTest, aBundleWithoutAUsableIdentifierIsNoApplication)
     EXPECT_EQ(AppCatalog::identity(mac.path(u"/Applications/Nowhere.app"_s), reader), std::nullopt);
     EXPECT_TRUE(installed().isEmpty());
     EXPECT_TRUE(owners().isEmpty());
+}
+
+TEST_F(AppCatalogTest, anInfoPlistThatWouldStallTheReaderIsNoApplicationAndNoNestedId)
+{
+    int index = 0;
+    for (const auto &[name, place] : HostilePlists::cases()) {
+        SCOPED_TRACE(name);
+        const QString number = QString::number(++index);
+        const QString bundle = mac.app(u"/Applications/Hostile"_s + number + u".app"_s).id(u"com.example.h"_s).write();
+        QFile::remove(bundle + u"/Contents/Info.plist"_s);
+        place(bundle + u"/Contents/Info.plist"_s);
+        const QString owner = mac.app(u"/Applications/Owner"_s + number + u".app"_s)
+                                  .id(u"com.example.owner"_s + number)
+                                  .nested(u"Contents/Helpers/Tool.app"_s, u"com.example.tool"_s)
+                                  .write();
+        QFile::remove(owner + u"/Contents/Helpers/Tool.app/Contents/Info.plist"_s);
+        place(owner + u"/Contents/Helpers/Tool.app/Contents/Info.plist"_s);
+
+        EXPECT_EQ(AppCatalog::identity(bundle, reader), std::nullopt);
+        const auto app = AppCatalog::identity(owner, reader);
+        ASSERT_TRUE(app);
+        EXPECT_TRUE(app->nestedBundleIDs.isEmpty());
+    }
+    EXPECT_EQ(installed().size(), index) << "only the owners are listed";
+}
+
+TEST_F(AppCatalogTest, anInfoPlistWithAByteOrderMarkOrInUtf16IsRead)
+{
+    int index = 0;
+    const QByteArray helper = HostilePlists::xmlDictionary({{u"CFBundleIdentifier"_s, u"com.example.helper"_s}});
+    for (const auto &[name, bytes] :
+        HostilePlists::encodings(HostilePlists::xmlDictionary({{u"CFBundleIdentifier"_s, u"com.example.encoded"_s}}))) {
+        SCOPED_TRACE(name);
+        const QString bundle = mac.app(u"/Applications/Encoded"_s + QString::number(++index) + u".app"_s)
+                                   .rawInfo(bytes)
+                                   .nested(u"Contents/Helpers/Tool.app"_s, u"com.example.tool"_s)
+                                   .write();
+        mac.write(bundle + u"/Contents/Helpers/Tool.app/Contents/Info.plist"_s,
+            HostilePlists::encodings(helper)[index - 1].bytes);
+
+        const auto app = AppCatalog::identity(bundle, reader);
+        ASSERT_TRUE(app);
+        EXPECT_EQ(app->bundleID, u"com.example.encoded"_s);
+        EXPECT_EQ(app->nestedBundleIDs, QStringList {u"com.example.helper"_s});
+    }
 }
 
 TEST_F(AppCatalogTest, nameIsDisplayNameThenBundleNameThenFileName)

@@ -2,6 +2,8 @@
 
 #include "Discovery/AppCatalog.h"
 #include "FakeSignatures.h"
+#include "HostilePlists.h"
+#include "Leftovers/LaunchdJob.h"
 #include "SampleMac.h"
 
 #include <QTemporaryDir>
@@ -155,6 +157,41 @@ TEST_F(BackgroundActivityTest, jobsReadsOnlyPlistFilesThatParse)
     names.sort();
     EXPECT_EQ(names, QStringList({u"com.a"_s, u"com.b"_s}));
     EXPECT_TRUE(BackgroundActivity::jobs(mac.path(u"/tmp/none"_s)).isEmpty());
+}
+
+TEST_F(BackgroundActivityTest, aJobThatWouldStallTheReaderIsSkippedAtOnceInEveryFolder)
+{
+    int index = 0;
+    for (const QString &folder : jobDirs) {
+        const QString location = folder.mid(folder.lastIndexOf(u'/') + 1);
+        for (const auto &[name, place] : HostilePlists::cases()) {
+            SCOPED_TRACE(name);
+            const QString path
+                = mac.folder(folder) + u"/com.example.app.job"_s + QString::number(++index) + u".plist"_s;
+            place(path);
+            EXPECT_EQ(BackgroundActivity::job(path), std::nullopt);
+            EXPECT_EQ(launchdJob(path, location), LaunchdJob {});
+        }
+        EXPECT_TRUE(BackgroundActivity::jobs(folder).isEmpty());
+    }
+    EXPECT_TRUE(active({example.url + u"/Contents/MacOS/Example"_s}).contains(example.url))
+        << "the jobs around them are still read";
+}
+
+TEST_F(BackgroundActivityTest, aJobWithAByteOrderMarkOrInUtf16IsRead)
+{
+    const QByteArray xml = HostilePlists::xmlDictionary({{u"Program"_s, daemonTool}});
+    int index = 0;
+    for (const auto &[name, bytes] : HostilePlists::encodings(xml)) {
+        SCOPED_TRACE(name);
+        const QString folder = mac.userLibrary(u"LaunchAgents"_s);
+        const QString path
+            = mac.write(folder + u"/com.example.encoded"_s + QString::number(++index) + u".plist"_s, bytes);
+        const auto read = BackgroundActivity::job(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->program, daemonTool);
+        EXPECT_EQ(launchdJob(path, u"LaunchAgents"_s).programPaths, QStringList {daemonTool});
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "System/PropertyList.h"
 
+#include "HostilePlists.h"
 #include "RealBinaries.h"
 
 #include <QDir>
@@ -210,6 +211,37 @@ TEST(PropertyList, filesThatAreNotDictionariesGiveNoDictionary)
     EXPECT_FALSE(PropertyList::dictionaryFromFile(array));
     EXPECT_FALSE(PropertyList::dictionaryFromFile(dir.filePath(u"missing.plist"_s)));
     EXPECT_FALSE(PropertyList::dictionaryFromFile(dir.path()));
+}
+
+TEST(PropertyList, refusesAtOnceWhatWouldBlockOrTakeTheParserLong)
+{
+    QTemporaryDir dir;
+    for (const auto &[name, place] : HostilePlists::cases()) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromUtf8(name) + u".plist"_s);
+        place(path);
+        EXPECT_FALSE(PropertyList::fromFile(path));
+    }
+}
+
+TEST(PropertyList, readsXmlWithAByteOrderMarkAndInUtf16)
+{
+    QTemporaryDir dir;
+    const QByteArray xml
+        = HostilePlists::xmlDictionary({{u"CFBundleIdentifier"_s, u"com.example.app"_s}, {u"Name"_s, u"예제 ✓"_s}});
+    for (const auto &[name, bytes] : HostilePlists::encodings(xml)) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromUtf8(name) + u".plist"_s);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const auto plist = PropertyList::dictionaryFromFile(path);
+        ASSERT_TRUE(plist);
+        EXPECT_EQ(plist->root().string(u"CFBundleIdentifier"_s), u"com.example.app"_s);
+        EXPECT_EQ(plist->root().string(u"Name"_s), u"예제 ✓"_s);
+    }
+    EXPECT_FALSE(PropertyList::fromData("\xFF\xFE<\0p\0l\0\xD8")) << "UTF-16 cut inside a character";
 }
 
 TEST(RealBinaryPropertyList, readsARealBinaryPropertyList)

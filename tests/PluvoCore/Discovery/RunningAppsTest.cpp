@@ -3,6 +3,7 @@
 #include "Discovery/AppCatalog.h"
 #include "Discovery/BackgroundActivity.h"
 #include "FakeSignatures.h"
+#include "HostilePlists.h"
 #include "SampleMac.h"
 
 #include <QFile>
@@ -95,6 +96,42 @@ TEST_F(RunningAppsTest, onlyExecutablesDirectlyInABundlesMacOSFolderCount)
     EXPECT_FALSE(ids.contains(u"com.example.shout"_s));
     EXPECT_FALSE(ids.contains(u"com.example.deep"_s));
     EXPECT_FALSE(ids.contains(QString()));
+}
+
+TEST_F(RunningAppsTest, aRunningBundleWhoseInfoPlistWouldStallTheReaderIsSkippedAtOnce)
+{
+    int index = 0;
+    for (const auto &[name, place] : HostilePlists::cases()) {
+        const QString bundle = u"/Applications/Hostile"_s + QString::number(++index) + u".app"_s;
+        start(runnableApp(bundle, u"com.example.hostile"_s));
+        QFile::remove(mac.path(bundle + u"/Contents/Info.plist"_s));
+        place(mac.path(bundle + u"/Contents/Info.plist"_s));
+    }
+    start(runnableApp(u"/Applications/Fine.app"_s, u"com.example.fine"_s));
+
+    const QSet<QString> ids = runningBundleIDs();
+
+    EXPECT_TRUE(ids.contains(u"com.example.fine"_s));
+    EXPECT_FALSE(ids.contains(u"com.example.hostile"_s));
+}
+
+TEST_F(RunningAppsTest, aRunningBundleWithAByteOrderMarkOrInUtf16IsIdentified)
+{
+    QStringList expected;
+    const qsizetype variants = HostilePlists::encodings({}).size();
+    for (qsizetype index = 0; index < variants; ++index) {
+        const QString id = u"com.example.encoded"_s + QString::number(index);
+        const QString bundle = u"/Applications/Encoded"_s + QString::number(index) + u".app"_s;
+        start(runnableApp(bundle, id));
+        mac.write(bundle + u"/Contents/Info.plist"_s,
+            HostilePlists::encodings(HostilePlists::xmlDictionary({{u"CFBundleIdentifier"_s, id}}))[index].bytes);
+        expected.append(id);
+    }
+
+    const QSet<QString> ids = runningBundleIDs();
+
+    for (const QString &id : expected)
+        EXPECT_TRUE(ids.contains(id)) << id.toStdString();
 }
 
 } // namespace

@@ -138,6 +138,47 @@ TEST(AppListModelLoading, ResultOfAPreparationStartedBeforeAReloadIsDropped)
     EXPECT_EQ(h.model().rows()[0].scan, std::nullopt) << "the new list has a row with that id, yet the result is stale";
 }
 
+TEST(AppListModelLoading, ResultOfAPreparationStartedDuringALoadIsDropped)
+{
+    ModelHarness h;
+    h.loadApps({alphaApp});
+    h.catalogGate = std::make_shared<Gate>();
+    h.sizeGate = std::make_shared<Gate>();
+    auto reload = h.model().load();
+    auto preparing = h.model().prepare(alphaApp.id());
+    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 1; }));
+
+    h.catalogGate->open();
+    await(std::move(reload));
+    h.sizeGate->open();
+    await(std::move(preparing));
+
+    EXPECT_EQ(h.model().rows()[0].scan, std::nullopt) << "built from the list the load replaced";
+}
+
+TEST(AppListModelLoading, TheNewestOfOverlappingLoadsPublishesWhicheverFinishesFirst)
+{
+    for (const bool newerFinishesFirst : {true, false}) {
+        ModelHarness h;
+        const auto older = std::make_shared<Gate>();
+        const auto newer = std::make_shared<Gate>();
+        h.catalogGates = {older, newer};
+        h.catalog = {alphaApp};
+        auto first = h.model().load();
+        h.catalog = {betaApp, gammaApp};
+        auto second = h.model().load();
+
+        (newerFinishesFirst ? newer : older)->open();
+        (newerFinishesFirst ? older : newer)->open();
+        await(std::move(first));
+        await(std::move(second));
+
+        ASSERT_EQ(h.model().rows().size(), 2) << "newer finishes first: " << newerFinishesFirst;
+        EXPECT_EQ(h.model().rows()[0].app, betaApp);
+        EXPECT_EQ(h.model().phase(), Phase::ready());
+    }
+}
+
 TEST(AppListModelLoading, ReplacingTheFinderInvalidatesScansAndDropsResultsInFlight)
 {
     ModelHarness h;
@@ -234,4 +275,46 @@ TEST(AppListModelLoading, RefreshRunningChangesOnlyTheRunningFlags)
 
     before[0].isRunning = true;
     EXPECT_EQ(h.model().rows(), before);
+}
+
+TEST(AppListModelLoading, TheNewestRunningSetWinsWhicheverRequestFinishesLast)
+{
+    for (const bool newerFinishesFirst : {true, false}) {
+        ModelHarness h;
+        h.loadApps({alphaApp, betaApp});
+        const auto older = std::make_shared<Gate>();
+        const auto newer = std::make_shared<Gate>();
+        h.runningGates = {older, newer};
+        h.running = {alphaApp.bundleID};
+        auto first = h.model().refreshRunning();
+        h.running = {betaApp.bundleID};
+        auto second = h.model().refreshRunning();
+
+        (newerFinishesFirst ? newer : older)->open();
+        (newerFinishesFirst ? older : newer)->open();
+        await(std::move(first));
+        await(std::move(second));
+
+        EXPECT_FALSE(h.model().rows()[0].isRunning) << "newer finishes first: " << newerFinishesFirst;
+        EXPECT_TRUE(h.model().rows()[1].isRunning) << "newer finishes first: " << newerFinishesFirst;
+    }
+}
+
+TEST(AppListModelLoading, ARunningSetNewerThanTheLoadsOwnSurvivesItsPublication)
+{
+    ModelHarness h;
+    h.catalog = {alphaApp, betaApp};
+    const auto loads = std::make_shared<Gate>();
+    h.runningGates = {loads};
+    h.running = {alphaApp.bundleID};
+    auto loading = h.model().load();
+    ASSERT_TRUE(spinUntil([&] { return loads->waiting() == 1; }));
+    h.running = {betaApp.bundleID};
+    await(h.model().refreshRunning());
+
+    loads->open();
+    await(std::move(loading));
+
+    EXPECT_FALSE(h.model().rows()[0].isRunning);
+    EXPECT_TRUE(h.model().rows()[1].isRunning);
 }

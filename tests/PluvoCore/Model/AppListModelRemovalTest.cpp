@@ -97,12 +97,32 @@ TEST_F(AppListModelRemoval, DropOfANewAppAppendsARowAndPreparesEveryPickAgain)
     EXPECT_EQ(added.app, outside);
     EXPECT_EQ(added.lastUsed, ModelHarness::daysAgo(1));
     EXPECT_FALSE(added.isRunning);
-    EXPECT_EQ(h.model().rows()[1].scan, std::nullopt) << "all scans were cleared";
     EXPECT_TRUE(h.model().rows()[0].scan.has_value()) << "the picks were prepared again before returning";
     EXPECT_TRUE(added.scan.has_value());
-    EXPECT_EQ(h.scanCount, scansBefore + 2);
     EXPECT_EQ(h.model().focused(), outside.id());
     EXPECT_EQ(h.model().filter(), ListFilter::all) << "a recently used pick cannot stay hidden by the filter";
+
+    EXPECT_TRUE(spinUntil([&] { return h.model().rows()[1].scan.has_value(); }))
+        << "the background preparation measures the rows the drop emptied again";
+    spinUntil([] { return false; }, 200);
+    EXPECT_EQ(h.scanCount, scansBefore + 3) << "the picks prepared by the drop are not prepared twice";
+}
+
+TEST_F(AppListModelRemoval, ADropOvertakenByAReloadRestartsNoPreparation)
+{
+    h.sizeGate = std::make_shared<Gate>();
+    auto dropping = h.model().drop({outside.url});
+    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 1; }));
+
+    auto reload = h.model().load();
+    h.sizeGate->open();
+    await(std::move(reload));
+    EXPECT_EQ(await(std::move(dropping)), DropResult::added(1));
+    spinUntil([] { return false; }, 200);
+
+    EXPECT_EQ(h.scanCount, 1) << "only the drop's own pick was prepared";
+    for (const AppRow &row : h.model().rows())
+        EXPECT_EQ(row.scan, std::nullopt);
 }
 
 TEST_F(AppListModelRemoval, PlanTakesTickedPathsBundleFirstWithTheirSizes)

@@ -24,9 +24,11 @@ ModelHarness::ModelHarness()
     AppListModel::Services services {
         .catalog = [this]() -> QCoro::Task<QList<AppIdentity>> {
             calls.append(u"catalog"_s);
-            co_await passGate(catalogGate);
+            const QList<AppIdentity> answer = catalog;
+            const std::shared_ptr<Gate> gate = catalogGates.isEmpty() ? catalogGate : catalogGates.takeFirst();
+            co_await passGate(gate);
             calls.append(u"catalog done"_s);
-            co_return QList<AppIdentity>(catalog);
+            co_return QList<AppIdentity>(answer);
         },
         .owners = [this]() -> QCoro::Task<QList<AppIdentity>> {
             calls.append(u"owners"_s);
@@ -62,7 +64,10 @@ ModelHarness::ModelHarness()
         },
         .running = [this]() -> QCoro::Task<QSet<QString>> {
             calls.append(u"running"_s);
-            co_return QSet<QString>(running);
+            const QSet<QString> answer = running;
+            const std::shared_ptr<Gate> gate = runningGates.isEmpty() ? nullptr : runningGates.takeFirst();
+            co_await passGate(gate);
+            co_return QSet<QString>(answer);
         },
         .identify = [this](const QString &path) -> std::optional<AppIdentity> {
             if (identities.contains(path))

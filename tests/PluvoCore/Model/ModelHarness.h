@@ -43,6 +43,11 @@ public:
     std::shared_ptr<Gate> sizeGate;
     /// When set, the catalog waits here.
     std::shared_ptr<Gate> catalogGate;
+    /// When not empty, each catalog call waits at the next of these gates and answers with the
+    /// catalog as it was when called, so that two loads can finish in either order.
+    QList<std::shared_ptr<Gate>> catalogGates;
+    /// The same for the running-set query.
+    QList<std::shared_ptr<Gate>> runningGates;
     /// When set, the remover waits here.
     std::shared_ptr<Gate> removerGate;
 
