@@ -6,6 +6,7 @@
 #include "Platform/DirectTrasher.h"
 #include "Platform/ProcessRunner.h"
 #include "Platform/Syslog.h"
+#include "System/NoFollowPath.h"
 #include "System/PropertyList.h"
 
 #include <QCoreApplication>
@@ -232,9 +233,17 @@ void reportTrashFailure(const QString &imagePath, const QString &why, const Serv
     });
 }
 
-TrashOutcome outcomeOf(const QMap<QString, TrashOutcome> &outcomes, const QString &path)
+// The trasher moves items pinned to the folder they were approved in; an installer's own copy or
+// image is approved as it is now.
+QCoro::Task<TrashOutcome> trashOne(QString path, std::shared_ptr<const Trashing> trasher)
 {
-    return outcomes.value(path, TrashOutcome::failed(L(u"결과를 알 수 없습니다"_s, u"The outcome is unknown"_s)));
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    const std::optional<TrashItem> item = NoFollowPath::pin(path, folder);
+    if (!item)
+        co_return TrashOutcome::failed(L(u"폴더를 열 수 없습니다: "_s, u"Could not open the folder "_s) + folder);
+    const QList<TrashItem> items {*item};
+    const QMap<QString, TrashOutcome> outcomes = co_await trasher->trash(items);
+    co_return outcomes.value(path, TrashOutcome::failed(L(u"결과를 알 수 없습니다"_s, u"The outcome is unknown"_s)));
 }
 
 } // namespace
@@ -247,7 +256,7 @@ Services launchServices(const SystemRoot &root, const QString &home, std::shared
         .executablePath = QCoreApplication::applicationFilePath(),
         .arguments = QCoreApplication::arguments().mid(1),
         .runner = std::make_shared<const ProcessRunner>(),
-        .trasher = std::make_shared<const DirectTrasher>(),
+        .trasher = std::make_shared<const DirectTrasher>(FreedesktopTrash::homeTrashOf(home)),
         .alerts = std::move(alerts),
         .log = std::make_shared<const Syslog>(),
     };
@@ -289,8 +298,7 @@ void installAndRelaunch(const QString &bundlePath, const Services &services)
     const QFileInfo existing(destination);
     if (existing.exists() || existing.isSymLink()) {
         // An older copy is replaced by moving it to the Trash, never by deleting it.
-        const QStringList paths {destination};
-        const auto outcome = outcomeOf(QCoro::waitFor(services.trasher->trash(paths)), destination);
+        const TrashOutcome outcome = QCoro::waitFor(trashOne(destination, services.trasher));
         if (outcome.kind == TrashOutcome::Case::failed)
             failure = outcome.reason;
     }
@@ -311,9 +319,7 @@ QCoro::Task<> cleanUp(QString appName, Services services)
     for (const QString &imagePath : candidates) {
         if (!askToTrash(imagePath, services))
             continue;
-        const QStringList paths {imagePath};
-        const QMap<QString, TrashOutcome> outcomes = co_await services.trasher->trash(paths);
-        const TrashOutcome outcome = outcomeOf(outcomes, imagePath);
+        const TrashOutcome outcome = co_await trashOne(imagePath, services.trasher);
         if (outcome.kind == TrashOutcome::Case::failed)
             reportTrashFailure(imagePath, outcome.reason, services);
     }

@@ -36,7 +36,7 @@ constexpr int rowSpacing = 8;
 constexpr int rowTextSpacing = 2;
 constexpr int trellowPadding = 18;
 constexpr int trellowSpacing = 8;
-const auto trellowHost = u"https://brisolo.com"_s;
+const auto trellowHost = u"https://www.brisolo.com"_s;
 } // namespace Config
 
 // Ordinary string order of the path texts; a stable sort keeps equal paths as the report lists them.

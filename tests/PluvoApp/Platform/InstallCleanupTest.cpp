@@ -54,7 +54,7 @@ protected:
 
     void TearDown() override { Lang::setCurrent(Lang::ko); }
 
-    InstallCleanup::Services services(std::shared_ptr<const Trashing> trasher = std::make_shared<DirectTrasher>())
+    InstallCleanup::Services services(std::shared_ptr<const Trashing> trasher = nullptr)
     {
         return {
             .root = SystemRoot(root),
@@ -62,7 +62,7 @@ protected:
             .executablePath = volumeBundle + u"/Contents/MacOS/Trellow Pluvo"_s,
             .arguments = {u"--root"_s, root},
             .runner = runner,
-            .trasher = std::move(trasher),
+            .trasher = trasher ? std::move(trasher) : std::make_shared<DirectTrasher>(m_trash.trashFolder()),
             .alerts = alerts,
             .log = log,
             .ejectPause = std::chrono::milliseconds(0),

@@ -103,11 +103,11 @@ public:
         : m_reason(std::move(reason))
     { }
 
-    QCoro::Task<QMap<QString, TrashOutcome>> trash(QStringList paths) const override
+    QCoro::Task<QMap<QString, TrashOutcome>> trash(QList<TrashItem> items) const override
     {
         QMap<QString, TrashOutcome> outcomes;
-        for (const QString &path : paths)
-            outcomes.insert(path, TrashOutcome::failed(m_reason));
+        for (const TrashItem &item : items)
+            outcomes.insert(item.path, TrashOutcome::failed(m_reason));
         co_return outcomes;
     }
 

@@ -95,13 +95,13 @@ protected:
         return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
 
-    InstallCleanup::Services services(std::shared_ptr<const Trashing> trasher = std::make_shared<DirectTrasher>())
+    InstallCleanup::Services services(std::shared_ptr<const Trashing> trasher = nullptr)
     {
         return {
             .root = SystemRoot(root),
             .home = home,
             .runner = std::make_shared<ProcessRunner>(),
-            .trasher = std::move(trasher),
+            .trasher = trasher ? std::move(trasher) : std::make_shared<DirectTrasher>(m_trash.trashFolder()),
             .alerts = alerts,
             .log = log,
             .ejectPause = std::chrono::milliseconds(0),
