@@ -1,0 +1,48 @@
+#include "Design/UxFont.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+struct StyleMetrics {
+    int pixelSize;
+    QFont::Weight weight;
+};
+
+// Sizes in device-independent pixels, so that one point of the design is one pixel at scale 1
+// whatever the screen's dots per inch say.
+StyleMetrics metrics(UxTextStyle style)
+{
+    switch (style) {
+    case UxTextStyle::headline:
+        return {13, QFont::Bold};
+    case UxTextStyle::title2:
+        return {17, QFont::Normal};
+    case UxTextStyle::title3:
+        return {15, QFont::Normal};
+    case UxTextStyle::body:
+        return {13, QFont::Normal};
+    case UxTextStyle::callout:
+        return {12, QFont::Normal};
+    case UxTextStyle::caption:
+        return {10, QFont::Normal};
+    case UxTextStyle::caption2:
+        return {10, QFont::Normal};
+    }
+    return {13, QFont::Normal};
+}
+
+} // namespace
+
+QFont uxFont(UxTextStyle style)
+{
+    return uxFont(style, metrics(style).weight);
+}
+
+QFont uxFont(UxTextStyle style, QFont::Weight weight)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(metrics(style).pixelSize);
+    font.setWeight(weight);
+    return font;
+}

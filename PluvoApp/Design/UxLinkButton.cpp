@@ -1,0 +1,63 @@
+#include "Design/UxLinkButton.h"
+
+#include "Design/UxAppearance.h"
+
+#include <QPainter>
+
+namespace {
+namespace Config {
+constexpr qreal pressedOpacity = 0.6;
+constexpr qreal disabledOpacity = 0.4;
+constexpr int focusMargin = 2;
+} // namespace Config
+} // namespace
+
+UxLinkButton::UxLinkButton(const QString &text, const QFont &font, const UxColor &color, QWidget *parent)
+    : QPushButton(text, parent)
+    , m_color(color)
+{
+    setFont(font);
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+QSize UxLinkButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text()) + 2 * Config::focusMargin, metrics.height() + 2 * Config::focusMargin};
+}
+
+QSize UxLinkButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+bool UxLinkButton::event(QEvent *event)
+{
+    if (UxAppearance::isChange(event))
+        update();
+    return QPushButton::event(event);
+}
+
+void UxLinkButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isDown() ? Config::pressedOpacity : isEnabled() ? 1 : Config::disabledOpacity);
+    const QColor color = m_color.color();
+    QFont font = this->font();
+    font.setUnderline(underMouse() && isEnabled());
+    painter.setFont(font);
+    painter.setPen(color);
+    const QRect textRect
+        = rect().adjusted(Config::focusMargin, Config::focusMargin, -Config::focusMargin, -Config::focusMargin);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    if (hasFocus()) {
+        QColor ring = color;
+        ring.setAlphaF(0.5);
+        painter.setPen(QPen(ring, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
+}
