@@ -1,10 +1,29 @@
-#include <QCoreApplication>
+#include "PluvoApp.h"
+
+#include <QApplication>
 #include <QTextStream>
 
-// The window arrives with its own issue; until then the program points people at the command line.
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "Trellow Pluvo: the window is not built yet; use pluvo-cli.\n";
-    return 0;
+    QApplication qt(argc, argv);
+    PluvoApp::chooseLanguage();
+
+    if (qt.arguments().contains(u"--help"_s)) {
+        QTextStream(stdout) << PluvoApp::usage();
+        return 0;
+    }
+    const PluvoApp::Parse parsed = PluvoApp::parse(qt.arguments().mid(1));
+    if (!parsed.options) {
+        QTextStream(stderr) << parsed.error << '\n' << PluvoApp::usage();
+        return 2;
+    }
+
+    // The installer check runs here: after the language, before any window exists.
+
+    PluvoApp app(*parsed.options);
+    if (!app.open())
+        return 2;
+    return qt.exec();
 }
