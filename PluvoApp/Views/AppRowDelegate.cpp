@@ -108,6 +108,22 @@ AppRowDelegate::Hit AppRowDelegate::hitTest(const QRect &rowRect, const QModelIn
     return Hit::row;
 }
 
+QRectF AppRowDelegate::controlRect(Hit control, const QRect &rowRect, const QModelIndex &index) const
+{
+    if (index.data(AppListItemModel::hintRole).toBool())
+        return {};
+    const Layout geometry = layout(rowRect, index);
+    switch (control) {
+    case Hit::checkbox:
+        return geometry.checkbox;
+    case Hit::quit:
+        return geometry.quit;
+    case Hit::row:
+        break;
+    }
+    return {};
+}
+
 void AppRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();

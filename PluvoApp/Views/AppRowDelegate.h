@@ -27,6 +27,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     Hit hitTest(const QRect &rowRect, const QModelIndex &index, const QPoint &pos) const;
+    /// Where the checkbox or the "Quit" link of a row lies; empty for the row itself or a link
+    /// the row does not show.
+    QRectF controlRect(Hit control, const QRect &rowRect, const QModelIndex &index) const;
 
 private:
     struct Layout {
