@@ -8,7 +8,6 @@ class AppListModel;
 class AppRowsView;
 class FilterBar;
 class Hairline;
-class QLabel;
 class QStackedWidget;
 class Spinner;
 class UxButton;

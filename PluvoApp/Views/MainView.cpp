@@ -124,6 +124,7 @@ QWidget *MainView::buildHeader()
     row->setSpacing(Config::headerSpacing);
     row->addWidget(new TitleMark(header), 0, Qt::AlignVCenter);
     auto *title = new UxLabel(u"Trellow Pluvo"_s, UxTextStyle::headline, uxInk(), header);
+    title->setObjectName(u"title"_s);
     row->addWidget(title, 0, Qt::AlignVCenter);
     row->addStretch(1);
     auto *search = new SearchBox(header);
