@@ -95,6 +95,7 @@ QWidget *AppListView::buildSummary()
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_summaryHeadline = new UxLabel({}, uxFont(UxTextStyle::callout, QFont::DemiBold), uxInk(), m_summary);
+    m_summaryHeadline->setWordWrap(true);
     texts->addWidget(m_summaryHeadline);
     auto *sizeLine = new QHBoxLayout;
     sizeLine->setSpacing(6);

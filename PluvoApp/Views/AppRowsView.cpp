@@ -5,6 +5,7 @@
 #include "Model/AppListModel.h"
 #include "Views/AppListItemModel.h"
 #include "Views/AppRowDelegate.h"
+#include "Views/ScrollBarLook.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +29,7 @@ AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
+    ScrollBarLook::apply(*this);
 
     m_effect.setDuration(PluvoEffect::durationMs);
     m_effect.setStartValue(0.0);
@@ -42,8 +44,10 @@ AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *
 
 bool AppRowsView::event(QEvent *event)
 {
-    if (UxAppearance::isChange(event))
+    if (UxAppearance::isChange(event)) {
+        ScrollBarLook::apply(*this);
         viewport()->update();
+    }
     return QListView::event(event);
 }
 

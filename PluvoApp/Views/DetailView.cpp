@@ -8,6 +8,7 @@
 #include "Model/AppListModel.h"
 #include "Views/DetailSection.h"
 #include "Views/Hairline.h"
+#include "Views/ScrollBarLook.h"
 
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -54,10 +55,18 @@ DetailView::DetailView(AppListModel &model, QString home, QWidget *parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->viewport()->setAutoFillBackground(false);
+    ScrollBarLook::apply(*m_scroll);
     m_stack->addWidget(m_scroll);
 
     connect(&m_model, &AppListModel::changed, this, &DetailView::refresh);
     refresh();
+}
+
+bool DetailView::event(QEvent *event)
+{
+    if (UxAppearance::isChange(event))
+        ScrollBarLook::apply(*m_scroll);
+    return QWidget::event(event);
 }
 
 QList<DetailSection *> DetailView::sections() const

@@ -32,6 +32,9 @@ Q_SIGNALS:
     /// "Turn on" in a section's permission notice.
     void openAccessRequested();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void refresh();
     void scrollTo(const QString &id);

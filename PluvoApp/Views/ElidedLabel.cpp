@@ -3,6 +3,7 @@
 #include "Design/UxAppearance.h"
 
 #include <QPainter>
+#include <QtMath>
 
 ElidedLabel::ElidedLabel(const QString &text, const QFont &font, const UxColor &color, QWidget *parent)
     : QLabel(text, parent)
@@ -15,7 +16,8 @@ ElidedLabel::ElidedLabel(const QString &text, const QFont &font, const UxColor &
 
 QSize ElidedLabel::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(text()), fontMetrics().height()};
+    // A little room over the advance: the metrics elide a text whose advance equals the width.
+    return {qCeil(QFontMetricsF(font()).horizontalAdvance(text())) + 2, fontMetrics().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const
