@@ -17,6 +17,7 @@
 #include "Views/Spinner.h"
 
 #include <QCoroTimer>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPointer>
@@ -199,7 +200,7 @@ void AppListView::dropEvent(QDropEvent *event)
     QStringList paths;
     for (const QUrl &url : event->mimeData()->urls()) {
         if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+            paths.append(QDir::cleanPath(url.toLocalFile()));
     }
     event->acceptProposedAction();
     if (!paths.isEmpty())
