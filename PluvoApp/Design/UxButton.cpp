@@ -132,7 +132,8 @@ void UxButton::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(body, radius, radius);
 
     const QColor ink = textColor(m_style);
-    if (hasFocus()) {
+    // The ring marks focus that came from the keyboard, as the platform does; a click leaves none.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         QColor ring = ink;
         ring.setAlphaF(0.6);
         painter.setPen(QPen(ring, 1.5));

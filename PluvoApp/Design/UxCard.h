@@ -12,6 +12,11 @@ inline constexpr qreal cornerRadius = 4;
 inline constexpr qreal borderWidth = 1.5;
 inline constexpr qreal shadowOffset = 6;
 
+/// The shadow, then the card over it.
 void paint(QPainter &painter, const QRectF &rect);
+/// The hard shadow of a card at `rect` alone.
+void paintShadow(QPainter &painter, const QRectF &rect);
+/// The card without its shadow.
+void paintBody(QPainter &painter, const QRectF &rect);
 
 } // namespace UxCard

@@ -25,7 +25,7 @@ UxLinkButton::UxLinkButton(const QString &text, const QFont &font, const UxColor
 QSize UxLinkButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 2 * Config::focusMargin, metrics.height() + 2 * Config::focusMargin};
+    return {metrics.horizontalAdvance(text()), metrics.height() + 2 * Config::focusMargin};
 }
 
 QSize UxLinkButton::minimumSizeHint() const
@@ -50,10 +50,10 @@ void UxLinkButton::paintEvent(QPaintEvent *)
     font.setUnderline(underMouse() && isEnabled());
     painter.setFont(font);
     painter.setPen(color);
-    const QRect textRect
-        = rect().adjusted(Config::focusMargin, Config::focusMargin, -Config::focusMargin, -Config::focusMargin);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-    if (hasFocus()) {
+    // The text starts at the left edge, in line with the labels above it.
+    painter.drawText(rect().adjusted(0, Config::focusMargin, 0, -Config::focusMargin),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         QColor ring = color;
         ring.setAlphaF(0.5);
         painter.setPen(QPen(ring, 1));

@@ -29,4 +29,15 @@ QString lastUsed(std::optional<qint64> months)
         QString::number(years) + u"년 넘게 안 씀"_s, u"Not used for over "_s + countEn(years, u"year"_s, u"years"_s));
 }
 
+QString tildePath(const QString &path, const QString &home)
+{
+    if (home.isEmpty() || home == u"/")
+        return path;
+    if (path == home)
+        return u"~"_s;
+    if (path.startsWith(home + u'/'))
+        return u'~' + path.mid(home.size());
+    return path;
+}
+
 } // namespace Format

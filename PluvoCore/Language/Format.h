@@ -11,5 +11,7 @@ namespace Format {
 QString bytes(qint64 count);
 /// "Used recently", "Used 3 months ago", "Not used for over 1 year", "No usage record".
 QString lastUsed(std::optional<qint64> months);
+/// `path` with the home folder written as "~" ("~/Library/Caches/x"); other paths unchanged.
+QString tildePath(const QString &path, const QString &home);
 
 } // namespace Format

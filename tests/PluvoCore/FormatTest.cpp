@@ -59,4 +59,15 @@ TEST(Format, BytesUseDecimalUnitsInTheSystemLocaleWhateverTheLanguage)
     EXPECT_NE(Format::bytes(1000), Format::bytes(1024)) << "powers of 1,000, not 1,024";
 }
 
+TEST(Format, TildePathAbbreviatesOnlyTheHomeFolderItself)
+{
+    const QString home = u"/Users/ana"_s;
+    EXPECT_EQ(Format::tildePath(u"/Users/ana/Library/Caches/x"_s, home), u"~/Library/Caches/x"_s);
+    EXPECT_EQ(Format::tildePath(home, home), u"~"_s);
+    EXPECT_EQ(Format::tildePath(u"/Users/anabel/Library"_s, home), u"/Users/anabel/Library"_s);
+    EXPECT_EQ(Format::tildePath(u"/Applications/A.app"_s, home), u"/Applications/A.app"_s);
+    EXPECT_EQ(Format::tildePath(u"/Applications/A.app"_s, u"/"_s), u"/Applications/A.app"_s);
+    EXPECT_EQ(Format::tildePath(u"/Users/ana/x"_s, QString()), u"/Users/ana/x"_s);
+}
+
 } // namespace

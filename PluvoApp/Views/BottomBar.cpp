@@ -1,0 +1,96 @@
+#include "Views/BottomBar.h"
+
+#include "Design/UxAppearance.h"
+#include "Design/UxButton.h"
+#include "Design/UxColor.h"
+#include "Design/UxLabel.h"
+#include "Design/UxSpinner.h"
+#include "Language/Format.h"
+#include "Language/Lang.h"
+#include "Model/AppListModel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+namespace Config {
+constexpr int horizontalPadding = 18;
+constexpr int verticalPadding = 12;
+constexpr int spacing = 14;
+} // namespace Config
+} // namespace
+
+BottomBar::BottomBar(AppListModel *model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_summary(new UxLabel(QString(), UxTextStyle::body, uxInk(), this))
+    , m_spinner(new UxSpinner(UxSpinner::Size::small, this))
+    , m_activity(new UxLabel(QString(), UxTextStyle::callout, uxMuted(), this))
+    , m_remove(new UxButton(UxButton::Style::accent, QString(), this))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(
+        Config::horizontalPadding, Config::verticalPadding, Config::horizontalPadding, Config::verticalPadding);
+    row->setSpacing(Config::spacing);
+    row->addWidget(m_summary, 0, Qt::AlignVCenter);
+    row->addStretch();
+    row->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    row->addWidget(m_activity, 0, Qt::AlignVCenter);
+    row->addWidget(m_remove, 0, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    connect(m_remove, &QAbstractButton::clicked, this, &BottomBar::removeRequested);
+    connect(model, &AppListModel::changed, this, &BottomBar::refresh);
+    refresh();
+}
+
+void BottomBar::setNotice(const std::optional<QString> &notice)
+{
+    m_notice = notice;
+    refresh();
+}
+
+void BottomBar::refresh()
+{
+    if (!m_model)
+        return;
+    if (m_notice) {
+        m_summary->setText(*m_notice);
+        m_summary->setColor(uxDanger());
+    } else {
+        const AppListModel::Summary picked = m_model->selectedSummary();
+        const QString size = Format::bytes(picked.bytes);
+        m_summary->setText(picked.apps > 0 ? L(u"앱 "_s + QString::number(picked.apps) + u"개 · "_s + size,
+                               countEn(picked.apps, u"app"_s, u"apps"_s) + u" · "_s + size)
+                                           : L(u"지울 앱을 고르세요"_s, u"Pick the apps to remove"_s));
+        m_summary->setColor(uxInk());
+    }
+
+    const bool removing = m_model->phase().kind == AppListModel::Phase::Case::removing;
+    const bool scanning = !removing && m_model->isScanningSelection();
+    m_spinner->setVisible(removing || scanning);
+    m_spinner->setAccessibleName(removing ? L(u"휴지통으로 보내는 중"_s, u"Moving to the Trash"_s)
+                                          : L(u"딸린 파일 찾는 중"_s, u"Finding files"_s));
+    m_activity->setText(L(u"딸린 파일 찾는 중"_s, u"Finding files"_s));
+    m_activity->setVisible(scanning);
+
+    m_remove->setText(L(u"휴지통으로 보내기"_s, u"Move to Trash"_s));
+    m_remove->setEnabled(m_model->canRemove());
+}
+
+bool BottomBar::event(QEvent *event)
+{
+    if (UxAppearance::isChange(event))
+        update();
+    return QWidget::event(event);
+}
+
+void BottomBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), uxCard().color());
+    // The divider lies over the top edge of the bar.
+    painter.fillRect(QRect(0, 0, width(), 1), uxLine().color());
+}

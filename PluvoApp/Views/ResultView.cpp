@@ -1,0 +1,211 @@
+#include "Views/ResultView.h"
+
+#include "Design/UxAppearance.h"
+#include "Design/UxButton.h"
+#include "Design/UxCardFrame.h"
+#include "Design/UxColor.h"
+#include "Design/UxElidedLabel.h"
+#include "Design/UxFigLabel.h"
+#include "Design/UxLabel.h"
+#include "Design/UxLinkButton.h"
+#include "Design/UxMinorCardFrame.h"
+#include "Language/Format.h"
+#include "Language/Lang.h"
+#include "Language/RemovalWording.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Config {
+constexpr int stackWidth = 520;
+constexpr int padding = 32;
+constexpr int spacing = 18;
+constexpr int problemsPadding = 14;
+constexpr int problemsSpacing = 6;
+constexpr int rowSpacing = 8;
+constexpr int rowTextSpacing = 2;
+constexpr int trellowPadding = 18;
+constexpr int trellowSpacing = 8;
+const auto trellowHost = u"https://brisolo.com"_s;
+} // namespace Config
+
+// Ordinary string order of the path texts; a stable sort keeps equal paths as the report lists them.
+template<typename Value>
+QList<std::pair<QString, Value>> sortedByPath(const QMap<QString, Value> &entries)
+{
+    QList<std::pair<QString, Value>> pairs;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        pairs.append({it.key(), it.value()});
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return pairs;
+}
+
+void revealInFileManager(const QString &path)
+{
+    // The file manager opens the folder that holds the item; the item itself cannot be selected portably.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).path()));
+}
+
+} // namespace
+
+ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString &home, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *centring = new QHBoxLayout(content);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QWidget(content);
+    column->setMaximumWidth(Config::stackWidth + 2 * Config::padding);
+    centring->addWidget(column);
+    auto *stack = new QVBoxLayout(column);
+    stack->setContentsMargins(Config::padding, Config::padding, Config::padding, Config::padding);
+    stack->setSpacing(Config::spacing);
+
+    m_headline = new UxLabel(
+        RemovalWording::resultHeadline(report, bytes), uxFont(UxTextStyle::title2, QFont::Bold), uxInk(), column);
+    m_headline->setWordWrap(true);
+    stack->addWidget(m_headline);
+    if (!report.trashed.isEmpty()) {
+        m_trashNote = new UxLabel(RemovalWording::emptyTrashNote(), UxTextStyle::body, uxBody(), column);
+        m_trashNote->setWordWrap(true);
+        stack->addWidget(m_trashNote);
+    }
+    m_problems = makeProblems(report, home);
+    if (m_problems)
+        stack->addWidget(m_problems);
+    stack->addWidget(makeTrellowBlock());
+    m_again = new UxButton(UxButton::Style::primary, L(u"다른 앱 지우기"_s, u"Remove more apps"_s), column);
+    stack->addWidget(m_again, 0, Qt::AlignLeft);
+    stack->addStretch();
+    scroll->setWidget(content);
+
+    setAccessibleName(m_headline->text());
+    connect(m_again, &QAbstractButton::clicked, this, &ResultView::removeMoreApps);
+}
+
+QUrl ResultView::trellowUrl()
+{
+    return QUrl(Config::trellowHost + L(u"/trellow/"_s, u"/en/trellow/"_s) + u"?utm_source=pluvo&utm_medium=app"_s);
+}
+
+UxMinorCardFrame *ResultView::makeProblems(const RemovalReport &report, const QString &home)
+{
+    const auto failed = sortedByPath(report.failed);
+    const auto skipped = sortedByPath(report.skipped);
+    if (failed.isEmpty() && skipped.isEmpty())
+        return nullptr;
+
+    auto *card = new UxMinorCardFrame;
+    auto *stack = new QVBoxLayout(card);
+    stack->setContentsMargins(
+        Config::problemsPadding, Config::problemsPadding, Config::problemsPadding, Config::problemsPadding);
+    stack->setSpacing(Config::problemsSpacing);
+    const QString label = RemovalWording::notMovedLabel().toUpper();
+    stack->addWidget(new UxFigLabel(label, card));
+    card->setAccessibleName(RemovalWording::notMovedLabel());
+    for (const auto &[path, reason] : failed)
+        stack->addWidget(makeProblemRow(path, home, reason, true));
+    for (const auto &[path, reason] : skipped)
+        stack->addWidget(makeProblemRow(path, home, RemovalWording::skipText(reason), false));
+    return card;
+}
+
+QWidget *ResultView::makeProblemRow(const QString &path, const QString &home, const QString &text, bool showInFinder)
+{
+    auto *row = new QWidget;
+    row->setObjectName(path);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(Config::rowSpacing);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(Config::rowTextSpacing);
+    auto *pathLabel = new UxElidedLabel(
+        Format::tildePath(path, home), uxFont(UxTextStyle::callout), uxBody(), Qt::ElideMiddle, row);
+    pathLabel->setToolTip(path);
+    auto *reason = new UxLabel(text, UxTextStyle::caption, uxMuted(), row);
+    reason->setWordWrap(true);
+    texts->addWidget(pathLabel);
+    texts->addWidget(reason);
+    line->addLayout(texts, 1);
+
+    if (showInFinder) {
+        auto *reveal = new UxLinkButton(
+            L(u"Finder에서 보기"_s, u"Show in Finder"_s), uxFont(UxTextStyle::caption), uxAccent(), row);
+        reveal->setAccessibleDescription(path);
+        connect(reveal, &QAbstractButton::clicked, this, [path] { revealInFileManager(path); });
+        // Sit on the first line's baseline: move the smaller caption text down by the ascent difference.
+        const int drop = qMax(0, QFontMetrics(pathLabel->font()).ascent() - QFontMetrics(reveal->font()).ascent());
+        auto *buttonColumn = new QVBoxLayout;
+        buttonColumn->setContentsMargins(0, drop, 0, 0);
+        buttonColumn->addWidget(reveal);
+        buttonColumn->addStretch();
+        line->addLayout(buttonColumn);
+    }
+    row->setAccessibleName(pathLabel->fullText() + u", "_s + text);
+    return row;
+}
+
+QWidget *ResultView::makeTrellowBlock()
+{
+    // The shadow falls into the padding, so the card is as wide as the other items.
+    auto *card = new UxCardFrame(nullptr, UxCardFrame::Shadow::onParent);
+    auto *stack = new QVBoxLayout(card);
+    stack->setContentsMargins(
+        Config::trellowPadding, Config::trellowPadding, Config::trellowPadding, Config::trellowPadding);
+    stack->setSpacing(Config::trellowSpacing);
+    auto *title
+        = new UxLabel(L(u"이미 지운 앱이 남긴 파일은 어떻게 찾나요?"_s, u"What about apps you removed before?"_s),
+            UxTextStyle::headline, uxInk(), card);
+    auto *body = new UxLabel(L(u"Trellow 무료 진단이 맥의 숨은 폴더를 이름과 크기로 찾아 줍니다. 읽기만 하고 아무것도 "
+                               u"삭제하지 않습니다."_s,
+                                 u"Trellow's free diagnosis names the hidden folders on your Mac with their sizes. It "
+                                 u"only reads; it deletes nothing."_s),
+        UxTextStyle::body, uxBody(), card);
+    for (UxLabel *label : {title, body}) {
+        label->setWordWrap(true);
+        stack->addWidget(label);
+    }
+    m_trellowLink = new UxLinkButton(L(u"Trellow 무료 진단 보기 →"_s, u"See the free Trellow diagnosis →"_s),
+        uxFont(UxTextStyle::body), uxAccent(), card);
+    m_trellowLink->setAccessibleName(L(u"Trellow 무료 진단 보기"_s, u"See the free Trellow diagnosis"_s));
+    const QUrl url = trellowUrl();
+    m_trellowLink->setAccessibleDescription(url.toString());
+    connect(m_trellowLink, &QAbstractButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
+    stack->addWidget(m_trellowLink, 0, Qt::AlignLeft);
+    card->setAccessibleName(title->text());
+    return card;
+}
+
+bool ResultView::event(QEvent *event)
+{
+    if (UxAppearance::isChange(event))
+        update();
+    return QWidget::event(event);
+}
+
+void ResultView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), uxBg().color());
+}

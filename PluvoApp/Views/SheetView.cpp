@@ -1,0 +1,62 @@
+#include "Views/SheetView.h"
+
+#include "Design/UxAppearance.h"
+#include "Design/UxButton.h"
+#include "Design/UxColor.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QShortcut>
+
+namespace {
+namespace Config {
+constexpr int padding = 22;
+constexpr int spacing = 14;
+} // namespace Config
+} // namespace
+
+SheetView::SheetView(int width, QWidget *parent)
+    : QWidget(parent)
+    , m_stack(new QVBoxLayout(this))
+{
+    setFixedWidth(width);
+    m_stack->setContentsMargins(Config::padding, Config::padding, Config::padding, Config::padding);
+    m_stack->setSpacing(Config::spacing);
+    m_stack->setSizeConstraint(QLayout::SetMinAndMaxSize);
+}
+
+QSize SheetView::sizeHint() const
+{
+    return {width(), heightForWidth(width())};
+}
+
+void SheetView::addButtonRow(UxButton *cancel, UxButton *accept)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cancel);
+    row->addWidget(accept);
+    m_stack->addLayout(row);
+
+    // The keys work wherever the focus is in the window while the sheet is up, as a sheet is modal.
+    cancel->setAutoDefault(false);
+    cancel->setShortcut(Qt::Key_Escape);
+    accept->setAutoDefault(false);
+    accept->setDefault(true);
+    accept->setShortcut(Qt::Key_Return);
+    auto *enter = new QShortcut(Qt::Key_Enter, accept);
+    connect(enter, &QShortcut::activated, accept, &QAbstractButton::animateClick);
+}
+
+bool SheetView::event(QEvent *event)
+{
+    if (UxAppearance::isChange(event))
+        update();
+    return QWidget::event(event);
+}
+
+void SheetView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), uxBg().color());
+}

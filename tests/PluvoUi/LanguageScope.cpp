@@ -1,0 +1,12 @@
+#include "LanguageScope.h"
+
+LanguageScope::LanguageScope(Lang lang)
+    : m_previous(Lang::current())
+{
+    Lang::setCurrent(lang);
+}
+
+LanguageScope::~LanguageScope()
+{
+    Lang::setCurrent(m_previous);
+}
