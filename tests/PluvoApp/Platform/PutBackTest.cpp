@@ -171,14 +171,20 @@ TEST_F(PutBackTest, ACrashedRunLeavesAWholeJournalOrNothingThatCounts)
     const QString cache = mac.userLibrary(u"Caches/org.pluvotest.alpha"_s);
     const QString prefs = mac.userLibrary(u"Preferences/org.pluvotest.alpha.plist"_s);
     const auto before = TreeSnapshot::take(mac.root());
-    // The process died after the journal was written and before anything else: the journal is
-    // whole, and one item went through Finder, which does not say where it put it.
+    // The process died right after the journal was written: the journal is whole, and one item
+    // went through Finder, which does not say where it put it.
     RemovalReport report = trash({cache, prefs});
     const QString finderPlaced = apps[0];
     const QString finderTrash = base + u"/finder-trash/Alpha.app"_s;
     QDir().mkpath(QFileInfo(finderTrash).path());
     ASSERT_TRUE(QDir().rename(finderPlaced, finderTrash));
     report.trashed.prepend(finderPlaced);
+    // And one listed move that never reached the Trash: the run was cut short before it.
+    const QString unmoved = mac.userLibrary(u"Caches/org.pluvotest.beta"_s);
+    report.trashed.append(unmoved);
+    report.placements.insert(unmoved,
+        {.path = sandbox.trashFolder() + u"/files/org.pluvotest.beta"_s,
+            .infoPath = sandbox.trashFolder() + u"/info/org.pluvotest.beta.trashinfo"_s});
     const std::optional<QString> journal = RemovalJournal::write(journals(), report, now);
     ASSERT_TRUE(journal);
     // A later write that never finished: a temporary file cut short, never renamed.
@@ -189,7 +195,9 @@ TEST_F(PutBackTest, ACrashedRunLeavesAWholeJournalOrNothingThatCounts)
 
     EXPECT_EQ(putBack.journal, *journal);
     EXPECT_EQ(putBack.putBack, (QStringList {prefs, cache}));
-    EXPECT_EQ(putBack.notPutBack, (QMap<QString, PutBackProblem> {{finderPlaced, PutBackProblem::placeUnknown()}}));
+    EXPECT_EQ(putBack.notPutBack,
+        (QMap<QString, PutBackProblem> {
+            {finderPlaced, PutBackProblem::placeUnknown()}, {unmoved, PutBackProblem::notInTrash()}}));
     ASSERT_TRUE(QDir().rename(finderTrash, finderPlaced));
     EXPECT_EQ(TreeSnapshot::take(mac.root()), before);
 }
