@@ -5,9 +5,7 @@
 #include "System/FileHandle.h"
 
 #include <QCoroFuture>
-#include <QDir>
 #include <QFile>
-#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <fcntl.h>
@@ -16,7 +14,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
