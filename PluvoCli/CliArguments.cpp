@@ -21,6 +21,7 @@ const QHash<QString, CommandSpec> &commands()
         {u"scan"_s, {CliArguments::Command::scan, {u"no-containers"_s, u"sizes"_s, u"json"_s}, true}},
         {u"remove"_s, {CliArguments::Command::remove, {u"dry-run"_s, u"yes"_s, u"keep-app"_s, u"json"_s}, true}},
         {u"check"_s, {CliArguments::Command::check, {u"app"_s, u"json"_s}, true}},
+        {u"undo"_s, {CliArguments::Command::undo, {u"list"_s, u"json"_s}, false}},
     };
     return table;
 }
@@ -49,8 +50,8 @@ CliParse CliParse::parse(const QStringList &arguments)
         *target = arguments[++i];
     }
     if (i >= arguments.size())
-        return failure(L(
-            u"명령이 필요합니다 (list, scan, remove, check)"_s, u"a command is needed (list, scan, remove, check)"_s));
+        return failure(L(u"명령이 필요합니다 (list, scan, remove, check, undo)"_s,
+            u"a command is needed (list, scan, remove, check, undo)"_s));
 
     const QString name = arguments[i++];
     const auto command = commands().constFind(name);
@@ -89,5 +90,6 @@ QString cliUsage()
            u"  scan   [--no-containers] [--sizes] [--json] APP...\n"
            u"  remove [--dry-run] [--yes] [--keep-app] [--json] APP...\n"
            u"  check  [--app] [--json] PATH...\n"
+           u"  undo   [--list] [--json]\n"
            u"APP is a bundle path, a bundle identifier or an app name.\n"_s;
 }

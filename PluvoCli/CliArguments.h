@@ -7,7 +7,7 @@
 
 /// What the command line asked for, after the options were read and checked.
 struct CliArguments {
-    enum class Command { list, scan, remove, check };
+    enum class Command { list, scan, remove, check, undo };
 
     std::optional<QString> root; ///< the folder that stands for "/"
     std::optional<QString> home;

@@ -6,6 +6,7 @@
 #include "ListCommand.h"
 #include "RemoveCommand.h"
 #include "ScanCommand.h"
+#include "UndoCommand.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -23,6 +24,8 @@ QCoro::Task<CliExit> run(CliSession &session, CliArguments arguments)
         co_return co_await runScan(session, arguments);
     case CliArguments::Command::remove:
         co_return co_await runRemove(session, arguments);
+    case CliArguments::Command::undo:
+        co_return runUndo(session, arguments);
     case CliArguments::Command::check:
         break;
     }
