@@ -6,6 +6,7 @@
 #include "Discovery/RunningApps.h"
 #include "Leftovers/DiskSize.h"
 #include "Leftovers/LeftoverFinder.h"
+#include "Leftovers/LibrarySnapshot.h"
 #include "Platform/DirectTrasher.h"
 #include "Platform/FinderTrasher.h"
 #include "Platform/LastUsedReader.h"
@@ -84,11 +85,14 @@ QString systemLibrary(const SystemRoot &root)
     return root.path(u"/Library"_s);
 }
 
-AppListModel::LeftoverScanning finder(const Paths &paths, bool canReadContainers)
+AppListModel::LeftoverFinding finder(const Paths &paths, bool canReadContainers)
 {
     const LeftoverFinder finder {
         .home = paths.home, .systemLibrary = systemLibrary(paths.root), .canReadContainers = canReadContainers};
-    return [finder](const AppIdentity &app, const QList<AppIdentity> &others) { return finder.scan(app, others); };
+    return [finder](const QList<AppIdentity> &known) -> AppListModel::LeftoverSearch {
+        const auto snapshot = std::make_shared<const LibrarySnapshot>(finder, known);
+        return [snapshot](const AppIdentity &app) { return snapshot->scan(app); };
+    };
 }
 
 std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContainers)

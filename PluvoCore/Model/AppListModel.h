@@ -8,6 +8,7 @@
 #include "Records/SafetyRejection.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QObject>
 
 #include <functional>
@@ -25,8 +26,12 @@ public:
     using Phase = AppListPhase;
 
     using AppsQuery = std::function<QCoro::Task<QList<AppIdentity>>()>;
-    /// The leftover search (`LeftoverFinder::scan`): synchronous, run off the GUI thread.
-    using LeftoverScanning = std::function<LeftoverScan(const AppIdentity &app, const QList<AppIdentity> &others)>;
+    /// The leftover search over one reading of the Library (`LibrarySnapshot::scan`): its others
+    /// are the known applications at other paths. Synchronous, run off the GUI thread.
+    using LeftoverSearch = std::function<LeftoverScan(const AppIdentity &app)>;
+    /// Reads the Library once for every known application and returns the search that answers
+    /// from that reading (`LibrarySnapshot`). Synchronous, run off the GUI thread.
+    using LeftoverFinding = std::function<LeftoverSearch(const QList<AppIdentity> &known)>;
     using Sizer = std::function<QCoro::Task<qint64>(QString path)>;
     /// Executes a removal (`Remover::run`).
     using RemovalRunning = std::function<QCoro::Task<RemovalReport>(QList<RemovalRequest> requests)>;
@@ -43,7 +48,7 @@ public:
     struct Services {
         AppsQuery catalog;
         AppsQuery owners;
-        LeftoverScanning finder;
+        LeftoverFinding finder;
         Sizer sizer;
         RemovalRunning remover;
         RunningQuery running;
@@ -83,7 +88,7 @@ public:
     void startBackgroundPrepare();
     QCoro::Task<> prepare(QString id);
     QStringList prepareOrder() const;
-    void replaceFinder(LeftoverScanning finder);
+    void replaceFinder(LeftoverFinding finder);
     QCoro::Task<> refreshRunning();
 
     // Derived state for the views.
@@ -119,7 +124,7 @@ private:
     const AppRow *findRow(const QString &id) const;
     QList<AppRow> unusedRows() const;
     QList<AppRow> selectedRows() const;
-    QList<AppIdentity> othersFor(const QString &id) const;
+    QFuture<LeftoverSearch> librarySearch();
     void select(const QString &id);
     void setPhase(Phase phase);
     void cancelBackgroundPrepare();
@@ -139,4 +144,11 @@ private:
     std::optional<std::stop_source> m_backgroundWork;
     QList<AppIdentity> m_ownerApps;
     quint64 m_scanGeneration = 0;
+
+    /// The Library reading every scan of one generation answers from, started by the first of them.
+    struct LibraryReading {
+        quint64 generation = 0;
+        QFuture<LeftoverSearch> search;
+    };
+    std::optional<LibraryReading> m_library;
 };
