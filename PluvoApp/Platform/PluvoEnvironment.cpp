@@ -50,9 +50,9 @@ QCoro::Task<QList<AppIdentity>> ownerApps(Paths paths)
     co_return co_await QtConcurrent::run(query);
 }
 
-QCoro::Task<qint64> measuredSize(QString path)
+QCoro::Task<QList<qint64>> measuredSizes(QStringList paths)
 {
-    const auto measure = [path] { return DiskSize::allocatedBytes(path); };
+    const auto measure = [paths] { return DiskSize::allocatedBytes(paths); };
     co_return co_await QtConcurrent::run(measure);
 }
 
@@ -108,7 +108,7 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
         .catalog = [paths] { return installedApps(paths); },
         .owners = [paths] { return ownerApps(paths); },
         .finder = finder(paths, canReadContainers),
-        .sizer = &measuredSize,
+        .sizer = &measuredSizes,
         .remover = [remover](QList<RemovalRequest> requests) { return remover.run(std::move(requests)); },
         .running = running,
         .identify = [](const QString &path) { return AppCatalog::identity(path, CodesignReader()); },

@@ -14,7 +14,8 @@ struct Preparation {
 };
 
 // Runs on copies only, so it never touches the model: once the Library reading is there, the
-// scan goes to the thread pool, and the sizes are measured one after another through the sizer.
+// scan goes to the thread pool, then the bundle and every item are measured in one call, so
+// that the sizer may walk them side by side.
 QCoro::Task<Preparation> measure(
     QFuture<AppListModel::LeftoverSearch> library, AppIdentity app, AppListModel::Sizer sizer)
 {
@@ -25,8 +26,9 @@ QCoro::Task<Preparation> measure(
     QStringList paths {app.url};
     for (const Leftover &item : result.scan.items)
         paths.append(item.url);
-    for (const QString &path : paths)
-        result.sizes.insert(path, co_await sizer(path));
+    const QList<qint64> sizes = co_await sizer(paths);
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        result.sizes.insert(paths.at(i), sizes.value(i));
     co_return result;
 }
 

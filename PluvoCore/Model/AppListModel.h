@@ -32,7 +32,8 @@ public:
     /// Reads the Library once for every known application and returns the search that answers
     /// from that reading (`LibrarySnapshot`). Synchronous, run off the GUI thread.
     using LeftoverFinding = std::function<LeftoverSearch(const QList<AppIdentity> &known)>;
-    using Sizer = std::function<QCoro::Task<qint64>(QString path)>;
+    /// The allocated sizes of several items, in the order given, measured side by side.
+    using Sizer = std::function<QCoro::Task<QList<qint64>>(QStringList paths)>;
     /// Executes a removal (`Remover::run`).
     using RemovalRunning = std::function<QCoro::Task<RemovalReport>(QList<RemovalRequest> requests)>;
     using RunningQuery = std::function<QCoro::Task<QSet<QString>>()>;

@@ -48,9 +48,12 @@ ModelHarness::ModelHarness()
                 return scans.value(app.url);
             };
         },
-        .sizer = [this](QString path) -> QCoro::Task<qint64> {
+        .sizer = [this](QStringList paths) -> QCoro::Task<QList<qint64>> {
             co_await passGate(sizeGate);
-            co_return sizes.value(path, 1);
+            QList<qint64> measured;
+            for (const QString &path : std::as_const(paths))
+                measured.append(sizes.value(path, 1));
+            co_return measured;
         },
         .remover = [this](QList<RemovalRequest> requests) -> QCoro::Task<RemovalReport> {
             removals.append(requests);
