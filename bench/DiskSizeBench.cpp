@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -34,14 +36,32 @@ qint64 runDu(const QStringList &paths, qint64 &kilobytes)
     return elapsed;
 }
 
-qint64 runDiskSize(const QStringList &paths, qint64 &bytes)
+qint64 processorTime()
 {
+    struct rusage usage {
+    };
+    ::getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1'000'000'000
+        + qint64(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1'000;
+}
+
+// One path at a time, as a row's bundle is measured, then all of them in one walk.
+qint64 runDiskSize(const QStringList &paths, qint64 &bytes, bool together, double &cores)
+{
+    const qint64 processor = processorTime();
     QElapsedTimer timer;
     timer.start();
     bytes = 0;
-    for (const QString &path : paths)
-        bytes += DiskSize::allocatedBytes(path);
-    return timer.nsecsElapsed();
+    if (together) {
+        for (const qint64 size : DiskSize::allocatedBytes(paths))
+            bytes += size;
+    } else {
+        for (const QString &path : paths)
+            bytes += DiskSize::allocatedBytes(path);
+    }
+    const qint64 elapsed = timer.nsecsElapsed();
+    cores = double(processorTime() - processor) / double(elapsed);
+    return elapsed;
 }
 
 } // namespace
@@ -65,14 +85,19 @@ int main()
     qint64 duKilobytes = 0;
     qint64 ourBytes = 0;
     for (int round = 0; round <= Config::rounds; ++round) {
+        double cores = 0;
+        double coresTogether = 0;
         const qint64 du = runDu(paths, duKilobytes);
-        const qint64 ours = runDiskSize(paths, ourBytes);
+        const qint64 ours = runDiskSize(paths, ourBytes, false, cores);
+        const qint64 together = runDiskSize(paths, ourBytes, true, coresTogether);
         if (round == 0)
             continue; // warms the caches
         duTimes.append(du);
         ourTimes.append(ours);
-        std::printf("round %d: du %.3f s, DiskSize %.3f s, ratio %.2fx\n", round, du / 1e9, ours / 1e9,
-            double(ours) / double(du));
+        std::printf("round %d: du %.3f s, DiskSize path by path %.3f s (%.2f cores busy), ratio %.2fx; all paths in "
+                    "one walk %.3f s (%.2f cores busy), ratio %.2fx\n",
+            round, du / 1e9, ours / 1e9, cores, double(ours) / double(du), together / 1e9, coresTogether,
+            double(together) / double(du));
     }
     std::sort(duTimes.begin(), duTimes.end());
     std::sort(ourTimes.begin(), ourTimes.end());

@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -31,6 +33,7 @@ constexpr qint64 fullFiles = 800'000;
 struct Preparation {
     qint64 nanoseconds = 0;
     qint64 loading = 0; ///< of which the catalog, owners and running state
+    double cores = 0; ///< processor time over elapsed time: how many cores it kept busy
     QStringList paths; ///< every path the preparation measured, once
     qint64 bytes = 0;
 };
@@ -41,8 +44,19 @@ bool allPrepared(const AppListModel &model)
     return std::all_of(rows.cbegin(), rows.cend(), [](const AppRow &row) { return row.scan.has_value(); });
 }
 
+qint64 processorTime()
+{
+    struct rusage usage {
+    };
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto nanoseconds
+        = [](const timeval &time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_usec * 1'000; };
+    return nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
+}
+
 Preparation prepareAll(const PluvoEnvironment::Paths &paths)
 {
+    const qint64 processorBefore = processorTime();
     QElapsedTimer timer;
     timer.start();
     const auto model = PluvoEnvironment::makeModel(paths, true);
@@ -57,6 +71,7 @@ Preparation prepareAll(const PluvoEnvironment::Paths &paths)
     if (!allPrepared(*model))
         loop.exec();
     Preparation result {.nanoseconds = timer.nsecsElapsed(), .loading = loading};
+    result.cores = double(processorTime() - processorBefore) / double(result.nanoseconds);
     QSet<QString> seen;
     for (const AppRow &row : model->rows()) {
         for (auto it = row.bytes.cbegin(); it != row.bytes.cend(); ++it) {
@@ -80,6 +95,15 @@ qint64 scanAll(const PluvoEnvironment::Paths &paths, const QList<AppIdentity> &a
     for (const AppIdentity &app : apps)
         items += search(app).items.size();
     return timer.nsecsElapsed();
+}
+
+qint64 childProcessorTime()
+{
+    struct rusage usage {
+    };
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1'000'000'000
+        + qint64(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1'000;
 }
 
 qint64 runDu(const QStringList &paths, qint64 &kilobytes)
@@ -138,20 +162,27 @@ int main(int argc, char **argv)
     for (int round = 1; round <= Config::rounds; ++round) {
         // The order alternates, so that neither side always runs right after the other.
         qint64 du = 0;
+        qint64 duProcessor = 0;
+        const auto measureDu = [&] {
+            const qint64 before = childProcessorTime();
+            du = runDu(first.paths, duKilobytes);
+            duProcessor = childProcessorTime() - before;
+        };
         Preparation ours;
         if (round % 2) {
-            du = runDu(first.paths, duKilobytes);
+            measureDu();
             ours = prepareAll(paths);
         } else {
             ours = prepareAll(paths);
-            du = runDu(first.paths, duKilobytes);
+            measureDu();
         }
         const qint64 scans = scanAll(paths, apps, items);
         ratios.append(double(ours.nanoseconds) / double(du));
         scanTimes.append(scans);
-        std::printf("round %d: du %.3f s, preparation %.3f s (of which loading %.3f s), ratio %.2fx; scans of all "
-                    "apps %.3f s\n",
-            round, du / 1e9, ours.nanoseconds / 1e9, ours.loading / 1e9, ratios.last(), scans / 1e9);
+        std::printf("round %d: du %.3f s, preparation %.3f s (loading %.3f s), ratio %.2fx; processor time du "
+                    "%.3f s, preparation %.3f s (%.2f cores busy); scans of all apps %.3f s\n",
+            round, du / 1e9, ours.nanoseconds / 1e9, ours.loading / 1e9, ratios.last(), duProcessor / 1e9,
+            ours.cores * ours.nanoseconds / 1e9, ours.cores, scans / 1e9);
     }
     std::printf("totals: du %lld KiB (folders included), preparation %lld KiB (regular files only), %lld items\n",
         static_cast<long long>(duKilobytes), static_cast<long long>(first.bytes / 1024), static_cast<long long>(items));
