@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -23,7 +25,7 @@ constexpr qint64 blockBytes = 512;
 constexpr size_t listingBytes = 32 * 1024;
 // A second walker is asked for once this many entries were seen and at least two folders wait:
 // below that, handing it work costs more than it saves.
-constexpr qint64 helperAfterEntries = 256;
+constexpr qint64 helperAfterEntries = 32;
 // Listed folders stay open while their sub-folders wait, so that those open relative to them.
 // Past this many per walk a folder is closed and its sub-folders reopen it through the nearest
 // open ancestor, which keeps deep trees within the descriptor limit.
@@ -145,26 +147,31 @@ private:
             m_totals[i] += bytes[i];
     }
 
-    // A pool thread joins only when one is idle; otherwise this walk stays on its own thread,
-    // and other work (another walk side by side) keeps the second core busy.
+    // An idle pool thread joins the walk; when the pool is busy (with this walk's caller among
+    // others) a thread of the walk's own does, so that a second core is asked for either way.
     bool askForHelper()
     {
         {
             std::lock_guard lock(m_mutex);
             ++m_helpers;
         }
-        const bool started = QThreadPool::globalInstance()->tryStart([this] {
+        const auto help = [this] {
             work(false);
             // Notified under the lock: once it is released the walk may end and be gone.
             std::lock_guard lock(m_mutex);
             --m_helpers;
             m_changed.notify_all();
-        });
-        if (!started) {
+        };
+        if (QThreadPool::globalInstance()->tryStart(help))
+            return true;
+        try {
+            m_ownHelper = std::jthread(help);
+            return true;
+        } catch (const std::system_error &) {
             std::lock_guard lock(m_mutex);
             --m_helpers;
+            return false;
         }
-        return started;
     }
 
     int keep(int descriptor)
@@ -258,6 +265,7 @@ private:
     std::atomic<bool> m_stopped = false;
     std::atomic<int> m_held = 0; ///< open descriptors kept for waiting sub-folders
     std::vector<qint64> m_totals;
+    std::jthread m_ownHelper; ///< last, so that it is joined before anything it uses goes
 };
 
 } // namespace
