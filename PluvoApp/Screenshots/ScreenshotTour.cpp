@@ -7,12 +7,18 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <functional>
+#include <linux/fs.h>
 
 using namespace Qt::StringLiterals;
 
@@ -23,8 +29,6 @@ constexpr QSize windowSize {1040, 680};
 constexpr int timeoutMs = 180'000;
 constexpr int settleMs = 150;
 constexpr int shadowRadius = 14;
-// A leftover whose Trash info file name is longer than a file name may be, so that moving it fails.
-constexpr int overlongName = 250;
 } // namespace Config
 
 bool spinUntil(const std::function<bool()> &done, int timeoutMs = Config::timeoutMs)
@@ -45,7 +49,14 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-void setAppearance(bool dark)
+// Only what the new colours and layouts need, so that nothing else (a finished removal) moves on.
+void deliverAppearance()
+{
+    for (const QEvent::Type type : {QEvent::ApplicationPaletteChange, QEvent::PaletteChange, QEvent::LayoutRequest})
+        QCoreApplication::sendPostedEvents(nullptr, type);
+}
+
+void setAppearance(bool dark, ScreenshotTour::Moment moment)
 {
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, dark ? QColor(0x17, 0x16, 0x14) : QColor(Qt::white));
@@ -53,7 +64,10 @@ void setAppearance(bool dark)
     palette.setColor(QPalette::Base, dark ? QColor(0x1e, 0x1d, 0x1b) : QColor(Qt::white));
     palette.setColor(QPalette::Text, dark ? QColor(Qt::white) : QColor(Qt::black));
     QApplication::setPalette(palette);
-    settle();
+    if (moment == ScreenshotTour::Moment::settled)
+        settle();
+    else
+        deliverAppearance();
 }
 
 bool everyRowScanned(const AppListModel &model)
@@ -91,6 +105,50 @@ QStringList richestRows(const AppListModel &model, int count)
     return ids;
 }
 
+// Makes an item impossible to move, as a file held by the system is: immutable where the file
+// system allows it (root may rename anything else), else in a folder the user may not change.
+class Stuck final
+{
+public:
+    explicit Stuck(QString path)
+        : m_path(std::move(path))
+        , m_parent(QFileInfo(m_path).path())
+    {
+        m_immutable = setImmutable(true);
+        if (!m_immutable)
+            QFile::setPermissions(m_parent, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~Stuck()
+    {
+        if (m_immutable)
+            setImmutable(false);
+        else
+            QFile::setPermissions(m_parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    Stuck(const Stuck &) = delete;
+    Stuck &operator=(const Stuck &) = delete;
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QString m_path;
+    QString m_parent;
+    bool m_immutable = false;
+};
+
 const AppRow *rowOf(const AppListModel &model, const QString &id)
 {
     for (const AppRow &row : model.rows()) {
@@ -127,11 +185,14 @@ ScreenshotTour::ScreenshotTour(QDir folder)
     : m_folder(std::move(folder))
 { }
 
-bool ScreenshotTour::shoot(MainView &view, const QString &state, Lang lang)
+bool ScreenshotTour::shoot(MainView &view, const QString &state, Lang lang, Moment moment)
 {
-    settle();
+    if (moment == Moment::settled)
+        settle();
+    else
+        deliverAppearance();
     for (const bool dark : {false, true}) {
-        setAppearance(dark);
+        setAppearance(dark, moment);
         QImage image = view.grab().toImage();
         image = withSheet(image, *view.accessSheet());
         image = withSheet(image, *view.confirmSheet());
@@ -141,7 +202,7 @@ bool ScreenshotTour::shoot(MainView &view, const QString &state, Lang lang)
             return false;
         m_files.append(file);
     }
-    setAppearance(false);
+    setAppearance(false, moment);
     return true;
 }
 
@@ -177,32 +238,29 @@ bool ScreenshotTour::run(Lang lang)
     if (!shoot(view, u"detail"_s, lang))
         return false;
 
-    // Give the first pick an item the Trash cannot take, and take away one of the second's, so
-    // that the result has a failure and a skip to show.
-    const AppRow *first = rowOf(model, picks.first());
-    const QString stuck = paths.home + u"/Library/Caches/"_s + first->app.bundleID + u'.'
-        + QString(Config::overlongName - first->app.bundleID.size(), u'x');
-    QDir().mkpath(stuck);
-    model.replaceFinder(PluvoEnvironment::finder(paths, false));
-    model.startBackgroundPrepare();
     model.selectAllUnused();
     if (!spinUntil([&] { return !model.isScanningSelection(); }))
         return false;
     view.requestRemoval();
     if (!spinUntil([&] { return view.confirmSheet()->isVisible(); }) || !shoot(view, u"confirm"_s, lang))
         return false;
-    const AppRow *second = rowOf(model, picks.last());
-    for (const Leftover &item : second->scan->items) {
-        if (item.isSelectable()) {
-            QDir(item.url).removeRecursively();
-            QFile::remove(item.url);
-            break;
+    // One of the first pick's items cannot move and one of the second's is gone before the
+    // removal starts, so that the result has a failure and a skip to show.
+    const auto firstItem = [&](const QString &id) {
+        for (const Leftover &item : rowOf(model, id)->scan->items) {
+            if (item.isSelectable())
+                return item.url;
         }
-    }
+        return QString();
+    };
+    const Stuck stuck(firstItem(picks.first()));
+    const QString gone = firstItem(picks.last());
+    QDir(gone).removeRecursively();
+    QFile::remove(gone);
 
     view.confirmRemoval();
-    // The removal runs off the GUI thread; the window shows it until the next turn of the loop.
-    if (!isPhase(model, AppListPhase::Case::removing) || !shoot(view, u"removing"_s, lang))
+    // The removal runs off the GUI thread; the window shows it until the loop takes its answer.
+    if (!isPhase(model, AppListPhase::Case::removing) || !shoot(view, u"removing"_s, lang, Moment::now))
         return false;
     if (!spinUntil([&] { return isPhase(model, AppListPhase::Case::done); }) || !shoot(view, u"result"_s, lang))
         return false;
@@ -220,8 +278,7 @@ bool ScreenshotTour::run(Lang lang)
     model.setQuery(QString());
 
     // Everything of the picked app disappears before the removal: nothing is left to move.
-    const QString gone = richestRows(model, 1).first();
-    model.toggle(gone);
+    model.toggle(richestRows(model, 1).first());
     const std::optional<RemovalPlan> plan = model.makeRemovalPlan();
     if (!plan)
         return false;

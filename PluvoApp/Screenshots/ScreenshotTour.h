@@ -15,6 +15,9 @@ class MainView;
 class ScreenshotTour final
 {
 public:
+    /// When a state is shot: once the window has settled, or at once, before the loop turns again.
+    enum class Moment { settled, now };
+
     explicit ScreenshotTour(QDir folder);
 
     /// The whole walk in one language; the files are named "<state>-<lang>-<light|dark>.png".
@@ -23,7 +26,7 @@ public:
     const QStringList &files() const { return m_files; }
 
 private:
-    bool shoot(MainView &view, const QString &state, Lang lang);
+    bool shoot(MainView &view, const QString &state, Lang lang, Moment moment = Moment::settled);
 
     QDir m_folder;
     QStringList m_files;

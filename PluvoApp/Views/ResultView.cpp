@@ -147,6 +147,8 @@ QWidget *ResultView::makeProblemRow(const QString &path, const QString &home, co
     reason->setWordWrap(true);
     texts->addWidget(pathLabel);
     texts->addWidget(reason);
+    // The two lines stay together when the Finder button makes the row taller.
+    texts->addStretch();
     line->addLayout(texts, 1);
 
     if (showInFinder) {
