@@ -5,9 +5,10 @@
 
 namespace AccessProbe {
 
-QCoro::Task<FullDiskAccessProbe::Status> status(QString home)
+QCoro::Task<FullDiskAccessProbe::Status> status(QString home, FullDiskAccessProbe::Listing listing)
 {
-    const auto probe = [home] { return FullDiskAccessProbe::status(FullDiskAccessProbe::defaultProbes(home)); };
+    const auto probe
+        = [home, listing] { return FullDiskAccessProbe::status(FullDiskAccessProbe::defaultProbes(home), listing); };
     co_return co_await QtConcurrent::run(probe);
 }
 

@@ -8,23 +8,25 @@
 #include "Leftovers/FullDiskAccessProbe.h"
 #include "Platform/AccessProbe.h"
 #include "Platform/RunningAppsWatcher.h"
+#include "Views/AccessView.h"
 #include "Views/AppListView.h"
+#include "Views/BottomBar.h"
+#include "Views/ConfirmSheet.h"
 #include "Views/DetailView.h"
 #include "Views/Hairline.h"
+#include "Views/ResultView.h"
 #include "Views/SearchBox.h"
 #include "Views/SheetHost.h"
 #include "Views/Spinner.h"
 #include "Views/TitleMark.h"
 
 #include <QCoroTimer>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -34,7 +36,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 namespace Config {
-const QString privacySettings = u"x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"_s;
 constexpr int headerPaddingX = 18;
 constexpr int headerPaddingY = 12;
 constexpr int headerSpacing = 10;
@@ -44,6 +45,12 @@ constexpr std::chrono::seconds secondLook {1};
 bool isReady(const AppListModel &model)
 {
     return model.phase().kind == AppListPhase::Case::ready;
+}
+
+bool isDenied(FullDiskAccessProbe::Status status)
+{
+    // Only a clear refusal counts as no access; a probe that cannot decide lets the search try.
+    return status == FullDiskAccessProbe::Status::denied;
 }
 
 QCoro::Task<> loadAndPrepare(QPointer<AppListModel> model)
@@ -60,18 +67,14 @@ QCoro::Task<> removeWith(QPointer<AppListModel> model, RemovalPlan plan)
 
 } // namespace
 
-MainView::MainView(PluvoEnvironment::Paths paths, QWidget *parent)
+MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing listing, QWidget *parent)
     : QWidget(parent)
     , m_paths(std::move(paths))
+    , m_listing(std::move(listing))
+    // Built for full access; the start-up probe, which lists folders off the GUI thread, hands
+    // it a narrower finder before the first load when access turns out to be denied.
+    , m_model(PluvoEnvironment::makeModel(m_paths, true))
 {
-    // The start-up check decides how the model is built, so it runs before anything else; only a
-    // clear refusal counts as no access.
-    const bool denied = FullDiskAccessProbe::status(FullDiskAccessProbe::defaultProbes(m_paths.home))
-        == FullDiskAccessProbe::Status::denied;
-    m_canReadContainers = !denied;
-    m_showingAccess = denied;
-    m_model = PluvoEnvironment::makeModel(m_paths, m_canReadContainers);
-
     setMinimumSize(minimumWindowSize);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -98,6 +101,10 @@ MainView::MainView(PluvoEnvironment::Paths paths, QWidget *parent)
     m_accessSheet = new SheetHost(this);
     m_accessSheet->setObjectName(u"accessSheet"_s);
     connect(m_accessSheet, &SheetHost::dismissed, this, &MainView::dismissAccess);
+    auto *access = new AccessView(m_accessSheet);
+    m_accessSheet->setContent(access);
+    // The sheet opens the settings page itself and stays up; activation closes it once access is found.
+    connect(access, &AccessView::later, this, &MainView::dismissAccess);
 
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setInterval(noticeMs);
@@ -149,10 +156,10 @@ QWidget *MainView::buildPanes()
     m_detailView = new DetailView(*m_model, m_paths.home, m_panesPage);
     panes->addWidget(m_detailView, 1);
     column->addLayout(panes, 1);
-    m_barSlot = new QVBoxLayout;
-    m_barSlot->setContentsMargins(0, 0, 0, 0);
-    m_barSlot->setSpacing(0);
-    column->addLayout(m_barSlot);
+    m_bottomBar = new BottomBar(m_model.get(), m_panesPage);
+    column->addWidget(m_bottomBar);
+    connect(m_bottomBar, &BottomBar::removeRequested, this, &MainView::requestRemoval);
+    connect(this, &MainView::noticeChanged, m_bottomBar, [this] { m_bottomBar->setNotice(m_notice); });
 
     connect(m_listView, &AppListView::dropped, this, &MainView::handleDrop);
     connect(m_detailView, &DetailView::openAccessRequested, this, &MainView::showAccess);
@@ -175,11 +182,25 @@ void MainView::followPhase()
         m_phases->setCurrentWidget(m_panesPage);
         break;
     case AppListPhase::Case::done:
+        if (!m_resultView)
+            showResult();
         m_phases->setCurrentWidget(m_resultPage);
         break;
     }
+    if (m_resultView && m_phases->currentWidget() != m_resultPage) {
+        m_resultView->deleteLater();
+        m_resultView = nullptr;
+    }
     if (m_searchField->text() != m_model->query())
         m_searchField->setText(m_model->query());
+}
+
+void MainView::showResult()
+{
+    const AppListPhase &done = m_model->phase();
+    m_resultView = new ResultView(done.report, done.bytes, m_paths.home, m_resultPage);
+    m_resultSlot->addWidget(m_resultView);
+    connect(m_resultView, &ResultView::removeMoreApps, this, &MainView::startAgain);
 }
 
 void MainView::showEvent(QShowEvent *event)
@@ -188,8 +209,20 @@ void MainView::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    m_accessSheet->present(m_showingAccess);
-    loadAndPrepare(QPointer<AppListModel>(m_model.get()));
+    const auto start = [](QPointer<MainView> view) -> QCoro::Task<> {
+        const QString home = view->m_paths.home;
+        const FullDiskAccessProbe::Listing listing = view->m_listing;
+        const FullDiskAccessProbe::Status status = co_await AccessProbe::status(home, listing);
+        if (!view)
+            co_return;
+        if (isDenied(status) && view->m_canReadContainers) {
+            view->m_canReadContainers = false;
+            view->m_model->replaceFinder(PluvoEnvironment::finder(view->m_paths, false));
+            view->setShowingAccess(true);
+        }
+        co_await loadAndPrepare(QPointer<AppListModel>(view->m_model.get()));
+    };
+    start(QPointer<MainView>(this));
 }
 
 bool MainView::event(QEvent *event)
@@ -238,14 +271,15 @@ void MainView::dismissAccess()
     setShowingAccess(false);
 }
 
-void MainView::openAccessSettings()
-{
-    QDesktopServices::openUrl(QUrl(Config::privacySettings));
-}
-
 void MainView::setPendingPlan(std::optional<RemovalPlan> plan)
 {
     m_pendingPlan = std::move(plan);
+    if (m_pendingPlan) {
+        auto *sheet = new ConfirmSheet(*m_pendingPlan, m_confirmSheet);
+        connect(sheet, &ConfirmSheet::confirmed, this, &MainView::confirmRemoval);
+        connect(sheet, &ConfirmSheet::cancelled, this, &MainView::cancelRemoval);
+        m_confirmSheet->setContent(sheet);
+    }
     m_confirmSheet->present(m_pendingPlan.has_value());
     Q_EMIT pendingPlanChanged();
 }
@@ -253,8 +287,7 @@ void MainView::setPendingPlan(std::optional<RemovalPlan> plan)
 void MainView::setShowingAccess(bool shown)
 {
     m_showingAccess = shown;
-    if (m_shownOnce)
-        m_accessSheet->present(shown);
+    m_accessSheet->present(shown);
     Q_EMIT showingAccessChanged();
 }
 
@@ -283,10 +316,11 @@ void MainView::becameActive()
     const auto refresh = [](QPointer<MainView> view) -> QCoro::Task<> {
         if (!view->m_canReadContainers) {
             const QString home = view->m_paths.home;
-            const FullDiskAccessProbe::Status status = co_await AccessProbe::status(home);
+            const FullDiskAccessProbe::Listing listing = view->m_listing;
+            const FullDiskAccessProbe::Status status = co_await AccessProbe::status(home, listing);
             if (!view)
                 co_return;
-            if (status != FullDiskAccessProbe::Status::denied && !view->m_canReadContainers) {
+            if (!isDenied(status) && !view->m_canReadContainers) {
                 view->m_canReadContainers = true;
                 view->setShowingAccess(false);
                 view->m_model->replaceFinder(PluvoEnvironment::finder(view->m_paths, true));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Leftovers/FullDiskAccessProbe.h"
 #include "Platform/PluvoEnvironment.h"
 #include "Records/RemovalPlan.h"
 
@@ -10,10 +11,12 @@
 #include <optional>
 
 class AppListView;
+class BottomBar;
 class DetailView;
 class QLineEdit;
 class QStackedWidget;
 class QVBoxLayout;
+class ResultView;
 class RunningAppsWatcher;
 class SheetHost;
 
@@ -22,15 +25,9 @@ class SheetHost;
 /// sheets, takes dropped bundles, and keeps the model fresh when the application becomes active
 /// or other applications start or quit.
 ///
-/// Its places for the views of the removal flow:
-/// - `barSlot()`: under the panes, shown in `ready` and `removing`; the bottom bar goes there and
-///   calls `requestRemoval()`, showing `notice()` (see `noticeChanged()`).
-/// - `resultSlot()`: the page shown in `done`, in place of panes and bar; the result view reads
-///   the report from the model's phase and calls `startAgain()`.
-/// - `confirmSheet()`: presented while `pendingPlan()` is present; its content calls
-///   `confirmRemoval()` or `cancelRemoval()` (Escape cancels too).
-/// - `accessSheet()`: presented while `showingAccess()`; its content calls `openAccessSettings()`
-///   and `dismissAccess()`.
+/// The bottom bar sits under the panes in `ready` and `removing`; the result screen takes the
+/// place of panes and bar in `done`. The confirmation sheet is up while `pendingPlan()` is
+/// present, the Full Disk Access sheet while `showingAccess()`.
 class MainView final : public QWidget
 {
     Q_OBJECT
@@ -42,7 +39,9 @@ public:
     /// How long a drop's rejection stays in the bar.
     static constexpr int noticeMs = 3000;
 
-    explicit MainView(PluvoEnvironment::Paths paths, QWidget *parent = nullptr);
+    /// `listing` lists one probed folder for the Full Disk Access probe; it runs on a pool thread.
+    explicit MainView(PluvoEnvironment::Paths paths,
+        FullDiskAccessProbe::Listing listing = FullDiskAccessProbe::listFolder, QWidget *parent = nullptr);
     ~MainView() override;
 
     AppListModel &model() const { return *m_model; }
@@ -59,9 +58,10 @@ public:
     QWidget *currentPage() const;
     QWidget *loadingPage() const { return m_loadingPage; }
     QWidget *panesPage() const { return m_panesPage; }
-    QVBoxLayout *barSlot() const { return m_barSlot; }
-    QVBoxLayout *resultSlot() const { return m_resultSlot; }
+    BottomBar *bottomBar() const { return m_bottomBar; }
     QWidget *resultPage() const { return m_resultPage; }
+    /// The result screen while the phase is `done`, else null.
+    ResultView *resultView() const { return m_resultView; }
     SheetHost *confirmSheet() const { return m_confirmSheet; }
     SheetHost *accessSheet() const { return m_accessSheet; }
 
@@ -75,8 +75,6 @@ public Q_SLOTS:
     void startAgain();
     void showAccess();
     void dismissAccess();
-    /// Opens the system's privacy settings; the sheet stays up.
-    void openAccessSettings();
     /// Dropped files: apps join the list and are picked; a refusal shows in the bar for a while.
     void handleDrop(const QStringList &paths);
 
@@ -94,6 +92,7 @@ private:
     QWidget *buildHeader();
     QWidget *buildPanes();
     void followPhase();
+    void showResult();
     void setNotice(std::optional<QString> notice);
     void setShowingAccess(bool shown);
     void setPendingPlan(std::optional<RemovalPlan> plan);
@@ -101,8 +100,9 @@ private:
     void runningAppsChanged();
 
     PluvoEnvironment::Paths m_paths;
-    bool m_canReadContainers;
-    bool m_showingAccess;
+    FullDiskAccessProbe::Listing m_listing;
+    bool m_canReadContainers = true;
+    bool m_showingAccess = false;
     std::unique_ptr<AppListModel> m_model;
     std::optional<RemovalPlan> m_pendingPlan;
     std::optional<QString> m_notice;
@@ -116,8 +116,9 @@ private:
     QWidget *m_resultPage = nullptr;
     AppListView *m_listView = nullptr;
     DetailView *m_detailView = nullptr;
-    QVBoxLayout *m_barSlot = nullptr;
+    BottomBar *m_bottomBar = nullptr;
     QVBoxLayout *m_resultSlot = nullptr;
+    ResultView *m_resultView = nullptr;
     SheetHost *m_confirmSheet = nullptr;
     SheetHost *m_accessSheet = nullptr;
     RunningAppsWatcher *m_runningWatcher = nullptr;

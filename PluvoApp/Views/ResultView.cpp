@@ -203,6 +203,8 @@ QWidget *ResultView::makeProblemRow(const ProblemRow &problem)
     reason->setWordWrap(true);
     texts->addWidget(pathLabel);
     texts->addWidget(reason);
+    // The two lines stay together when the Finder button makes the row taller.
+    texts->addStretch();
     line->addLayout(texts, 1);
 
     if (problem.showInFinder) {

@@ -1,9 +1,5 @@
 #include "Views/SheetHost.h"
 
-#include "Design/UxAppearance.h"
-#include "Design/UxColor.h"
-
-#include <QPainter>
 #include <QVBoxLayout>
 
 SheetHost::SheetHost(QWidget *parent)
@@ -12,11 +8,16 @@ SheetHost::SheetHost(QWidget *parent)
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void SheetHost::setContent(QWidget *content)
 {
-    delete m_content;
+    // The old content may be the sender of the signal that led here.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
     m_content = content;
     if (m_content)
         layout()->addWidget(m_content);
@@ -36,16 +37,4 @@ void SheetHost::reject()
 {
     QDialog::reject();
     Q_EMIT dismissed();
-}
-
-bool SheetHost::event(QEvent *event)
-{
-    if (UxAppearance::isChange(event))
-        update();
-    return QDialog::event(event);
-}
-
-void SheetHost::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), uxBg().color());
 }

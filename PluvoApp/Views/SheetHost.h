@@ -2,8 +2,9 @@
 
 #include <QDialog>
 
-/// A sheet over the main window: a window-modal dialog on the window background that shows one
-/// content view. Escape or closing it emits `dismissed()`; the owner decides what that means.
+/// A sheet over the main window: a window-modal dialog as large as the one view it shows (a
+/// `SheetView`, which draws the background and binds Escape and Return to its buttons). Closing
+/// it by other means emits `dismissed()`; the owner decides what that means.
 class SheetHost final : public QDialog
 {
     Q_OBJECT
@@ -24,10 +25,6 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void reject() override;
-
-protected:
-    bool event(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QWidget *m_content = nullptr;

@@ -22,12 +22,18 @@ QByteArray sleeper()
 } // namespace
 
 WindowHarness::WindowHarness(Lang lang, Unused unused)
+    : WindowHarness(Options {.lang = lang, .unused = unused})
+{ }
+
+WindowHarness::WindowHarness(const Options &options)
     : m_previousLang(Lang::current())
 {
-    Lang::setCurrent(lang);
-    m_mac = std::make_unique<SampleMac>(QDir(m_dir.path()).canonicalPath() + u"/mac"_s);
+    Lang::setCurrent(options.lang);
+    const QString folder = QDir(m_dir.path()).canonicalPath();
+    m_trash = std::make_unique<TrashSandbox>(folder + u"/trash"_s);
+    m_mac = std::make_unique<SampleMac>(folder + u"/mac"_s);
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const int oldDays = unused == Unused::some ? 300 : 20;
+    const int oldDays = options.unused == Unused::some ? 300 : 20;
 
     mac()
         .app(u"/Applications/Alpha.app"_s)
@@ -39,6 +45,7 @@ WindowHarness::WindowHarness(Lang lang, Unused unused)
     mac().userFile(u"Preferences"_s, u"com.example.alpha.plist"_s, 4096);
     mac().userFolder(u"Application Support"_s, u"Alpha"_s, 16 * 1024, 1);
     mac().systemFolder(u"Application Support"_s, u"com.example.alpha"_s, 8192, 1);
+    mac().userFolder(u"Containers"_s, u"com.example.alpha"_s, 4096, 1);
 
     mac()
         .app(u"/Applications/Beta.app"_s)
@@ -60,8 +67,20 @@ WindowHarness::WindowHarness(Lang lang, Unused unused)
     runner.write();
     m_runner = std::make_unique<RunningBundle>(runner.executablePath());
 
-    m_view = std::make_unique<MainView>(PluvoEnvironment::Paths {
-        .root = mac().systemRoot(), .home = mac().home(), .scriptRunner = m_dir.path() + u"/none"_s});
+    for (int index = 1; index <= options.extraApps; ++index) {
+        const QString number = QString::number(index);
+        mac()
+            .app(u"/Applications/Extra "_s + number + u".app"_s)
+            .id(u"com.example.extra"_s + number)
+            .payload(8192)
+            .lastUsed(now.addDays(-7))
+            .write();
+    }
+
+    m_view = std::make_unique<MainView>(
+        PluvoEnvironment::Paths {
+            .root = mac().systemRoot(), .home = mac().home(), .scriptRunner = m_dir.path() + u"/none"_s},
+        options.listing);
     m_view->resize(1040, 680);
     m_view->show();
     m_exposed = QTest::qWaitForWindowExposed(m_view.get());
@@ -106,6 +125,11 @@ QString WindowHarness::alphaSupport() const
 QString WindowHarness::alphaSystemItem() const
 {
     return mac().systemLibrary(u"Application Support/com.example.alpha"_s);
+}
+
+QString WindowHarness::alphaContainer() const
+{
+    return mac().userLibrary(u"Containers/com.example.alpha"_s);
 }
 
 bool WindowHarness::waitUntilReady()

@@ -3,6 +3,7 @@
 #include "Language/Lang.h"
 #include "RunningBundle.h"
 #include "SampleMac.h"
+#include "TrashSandbox.h"
 #include "Views/AppRowDelegate.h"
 #include "Views/MainView.h"
 
@@ -17,13 +18,24 @@ class DetailView;
 /// The main window, built through the real composition root on a small generated Mac and shown
 /// offscreen, for tests that use it as a person would. The Mac holds Alpha (unused, with
 /// leftovers of every kind), Beta (unused), Gamma (used last week) and Runner, which runs as a
-/// real process. With `Unused::none` every app was used recently.
+/// real process. With `Unused::none` every app was used recently. Whatever the window moves to
+/// the Trash lands in a Trash of the harness's own.
 class WindowHarness final
 {
 public:
     enum class Unused { some, none };
 
+    struct Options {
+        Lang lang = Lang::en;
+        Unused unused = Unused::some;
+        /// Further apps, "Extra 1" to "Extra N", used last week.
+        int extraApps = 0;
+        /// Lists the folders the Full Disk Access probe tries; the real file system by default.
+        FullDiskAccessProbe::Listing listing = FullDiskAccessProbe::listFolder;
+    };
+
     explicit WindowHarness(Lang lang = Lang::en, Unused unused = Unused::some);
+    explicit WindowHarness(const Options &options);
     ~WindowHarness();
     WindowHarness(const WindowHarness &) = delete;
     WindowHarness &operator=(const WindowHarness &) = delete;
@@ -41,6 +53,8 @@ public:
     QString alphaCache() const;
     QString alphaSupport() const;
     QString alphaSystemItem() const;
+    QString alphaContainer() const;
+    const TrashSandbox &trash() const { return *m_trash; }
 
     bool isExposed() const { return m_exposed; }
     bool waitUntilReady();
@@ -54,6 +68,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<TrashSandbox> m_trash;
     std::unique_ptr<SampleMac> m_mac;
     std::unique_ptr<RunningBundle> m_runner;
     std::unique_ptr<MainView> m_view;

@@ -1,0 +1,295 @@
+#include "Screenshots/ScreenshotTour.h"
+
+#include "DemoMac.h"
+#include "Views/MainView.h"
+#include "Views/SheetHost.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <linux/fs.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Config {
+constexpr QSize windowSize {1040, 680};
+constexpr int timeoutMs = 180'000;
+constexpr int settleMs = 150;
+constexpr int shadowRadius = 14;
+} // namespace Config
+
+bool spinUntil(const std::function<bool()> &done, int timeoutMs = Config::timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+void settle()
+{
+    const QDeadlineTimer deadline(Config::settleMs);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Only what the new colours and layouts need, so that nothing else (a finished removal) moves on.
+void deliverAppearance()
+{
+    for (const QEvent::Type type : {QEvent::ApplicationPaletteChange, QEvent::PaletteChange, QEvent::LayoutRequest})
+        QCoreApplication::sendPostedEvents(nullptr, type);
+}
+
+void setAppearance(bool dark, ScreenshotTour::Moment moment)
+{
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, dark ? QColor(0x17, 0x16, 0x14) : QColor(Qt::white));
+    palette.setColor(QPalette::WindowText, dark ? QColor(Qt::white) : QColor(Qt::black));
+    palette.setColor(QPalette::Base, dark ? QColor(0x1e, 0x1d, 0x1b) : QColor(Qt::white));
+    palette.setColor(QPalette::Text, dark ? QColor(Qt::white) : QColor(Qt::black));
+    QApplication::setPalette(palette);
+    if (moment == ScreenshotTour::Moment::settled)
+        settle();
+    else
+        deliverAppearance();
+}
+
+bool everyRowScanned(const AppListModel &model)
+{
+    const auto &rows = model.rows();
+    return model.phase().kind == AppListPhase::Case::ready && !rows.isEmpty()
+        && std::all_of(rows.cbegin(), rows.cend(), [](const AppRow &row) { return row.scan.has_value(); });
+}
+
+bool isPhase(const AppListModel &model, AppListPhase::Case kind)
+{
+    return model.phase().kind == kind;
+}
+
+// How well a row shows the detail pane: one point for each kind of leftover it has.
+int variety(const AppRow &row)
+{
+    if (!row.scan || row.isRunning)
+        return -1;
+    QSet<int> kinds;
+    for (const Leftover &item : row.scan->items)
+        kinds.insert(
+            int(item.kind.kind == LeftoverKind::Case::shared ? LeftoverKind::Case::systemArea : item.kind.kind));
+    return int(kinds.size());
+}
+
+QStringList richestRows(const AppListModel &model, int count)
+{
+    QList<AppRow> rows = model.visibleRows();
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const AppRow &a, const AppRow &b) { return variety(a) > variety(b); });
+    QStringList ids;
+    for (const AppRow &row : rows.mid(0, count))
+        ids.append(row.id());
+    return ids;
+}
+
+// Makes an item impossible to move, as a file held by the system is: immutable where the file
+// system allows it (root may rename anything else), else in a folder the user may not change.
+class Stuck final
+{
+public:
+    explicit Stuck(QString path)
+        : m_path(std::move(path))
+        , m_parent(QFileInfo(m_path).path())
+    {
+        m_immutable = setImmutable(true);
+        if (!m_immutable)
+            QFile::setPermissions(m_parent, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~Stuck()
+    {
+        if (m_immutable)
+            setImmutable(false);
+        else
+            QFile::setPermissions(m_parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    Stuck(const Stuck &) = delete;
+    Stuck &operator=(const Stuck &) = delete;
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QString m_path;
+    QString m_parent;
+    bool m_immutable = false;
+};
+
+const AppRow *rowOf(const AppListModel &model, const QString &id)
+{
+    for (const AppRow &row : model.rows()) {
+        if (row.id() == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The window with the sheet laid over its top edge, centred, as the system shows a sheet.
+QImage withSheet(const QImage &window, SheetHost &sheet)
+{
+    if (!sheet.isVisible())
+        return window;
+    const qreal scale = window.devicePixelRatio();
+    const QPixmap content = sheet.grab();
+    QImage composed = window;
+    QPainter painter(&composed);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QSizeF size = QSizeF(content.size()) / content.devicePixelRatio();
+    const QRectF area(QPointF((window.width() / scale - size.width()) / 2, 0), size);
+    for (int ring = Config::shadowRadius; ring > 0; --ring) {
+        QPainterPath shadow;
+        shadow.addRoundedRect(area.adjusted(-ring, -ring + 4, ring, ring + 4), ring, ring);
+        painter.fillPath(shadow, QColor(0, 0, 0, 5));
+    }
+    painter.drawPixmap(area.topLeft(), content);
+    return composed;
+}
+
+} // namespace
+
+ScreenshotTour::ScreenshotTour(QDir folder)
+    : m_folder(std::move(folder))
+{ }
+
+bool ScreenshotTour::shoot(MainView &view, const QString &state, Lang lang, Moment moment)
+{
+    if (moment == Moment::settled)
+        settle();
+    else
+        deliverAppearance();
+    for (const bool dark : {false, true}) {
+        setAppearance(dark, moment);
+        QImage image = view.grab().toImage();
+        image = withSheet(image, *view.accessSheet());
+        image = withSheet(image, *view.confirmSheet());
+        const QString file
+            = m_folder.filePath(state + u'-' + lang.rawValue() + (dark ? u"-dark"_s : u"-light"_s) + u".png"_s);
+        if (!image.save(file))
+            return false;
+        m_files.append(file);
+    }
+    setAppearance(false, moment);
+    return true;
+}
+
+bool ScreenshotTour::run(Lang lang)
+{
+    Lang::setCurrent(lang);
+    const DemoMac demo;
+    if (!demo.isValid())
+        return false;
+    const PluvoEnvironment::Paths paths {.root = demo.mac().systemRoot(),
+        .home = demo.mac().home(),
+        .scriptRunner = demo.mac().path(u"/no-script-runner"_s)};
+    // The protected folders refuse to list, so the tour starts as a Mac without Full Disk Access.
+    MainView view(paths, [](const QString &) { return EPERM; });
+    AppListModel &model = view.model();
+    view.resize(Config::windowSize);
+    view.show();
+
+    if (!spinUntil([&] { return view.accessSheet()->isVisible(); }) || !shoot(view, u"access"_s, lang))
+        return false;
+    view.dismissAccess();
+    if (!spinUntil([&] { return everyRowScanned(model); }))
+        return false;
+
+    model.setFilter(ListFilter::unused);
+    if (!shoot(view, u"list"_s, lang))
+        return false;
+
+    const QStringList picks = richestRows(model, 2);
+    for (const QString &id : picks)
+        model.toggle(id);
+    model.focus(picks.first());
+    if (!shoot(view, u"detail"_s, lang))
+        return false;
+
+    model.selectAllUnused();
+    if (!spinUntil([&] { return !model.isScanningSelection(); }))
+        return false;
+    view.requestRemoval();
+    if (!spinUntil([&] { return view.confirmSheet()->isVisible(); }) || !shoot(view, u"confirm"_s, lang))
+        return false;
+    // One of the first pick's items cannot move and one of the second's is gone before the
+    // removal starts, so that the result has a failure and a skip to show.
+    const auto firstItem = [&](const QString &id) {
+        for (const Leftover &item : rowOf(model, id)->scan->items) {
+            if (item.isSelectable())
+                return item.url;
+        }
+        return QString();
+    };
+    const Stuck stuck(firstItem(picks.first()));
+    const QString gone = firstItem(picks.last());
+    QDir(gone).removeRecursively();
+    QFile::remove(gone);
+
+    view.confirmRemoval();
+    // The removal runs off the GUI thread; the window shows it until the loop takes its answer.
+    if (!isPhase(model, AppListPhase::Case::removing) || !shoot(view, u"removing"_s, lang, Moment::now))
+        return false;
+    if (!spinUntil([&] { return isPhase(model, AppListPhase::Case::done); }) || !shoot(view, u"result"_s, lang))
+        return false;
+
+    view.startAgain();
+    if (!spinUntil([&] { return everyRowScanned(model); }))
+        return false;
+    model.setFilter(ListFilter::unused);
+    if (!shoot(view, u"empty-unused"_s, lang))
+        return false;
+    model.setFilter(ListFilter::all);
+    model.setQuery(u"zzz"_s);
+    if (!shoot(view, u"empty-search"_s, lang))
+        return false;
+    model.setQuery(QString());
+
+    // Everything of the picked app disappears before the removal: nothing is left to move.
+    model.toggle(richestRows(model, 1).first());
+    const std::optional<RemovalPlan> plan = model.makeRemovalPlan();
+    if (!plan)
+        return false;
+    for (const RemovalRequest &request : plan->requests) {
+        for (const QString &path : request.paths) {
+            QDir(path).removeRecursively();
+            QFile::remove(path);
+        }
+    }
+    view.requestRemoval();
+    view.confirmRemoval();
+    return spinUntil([&] { return isPhase(model, AppListPhase::Case::done); })
+        && shoot(view, u"result-nothing"_s, lang);
+}

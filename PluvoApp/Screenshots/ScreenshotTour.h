@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Language/Lang.h"
+
+#include <QDir>
+#include <QStringList>
+
+class MainView;
+
+/// Walks the window through its main states on a generated sample Mac, as a person would use it,
+/// and saves each state as a PNG file in light and dark appearance: the Full Disk Access sheet
+/// at start-up, the unused list with its summary, the detail pane of two picked apps, the
+/// confirmation sheet, the removal under way, the result with problems, the empty states and the
+/// result with nothing moved.
+class ScreenshotTour final
+{
+public:
+    /// When a state is shot: once the window has settled, or at once, before the loop turns again.
+    enum class Moment { settled, now };
+
+    explicit ScreenshotTour(QDir folder);
+
+    /// The whole walk in one language; the files are named "<state>-<lang>-<light|dark>.png".
+    bool run(Lang lang);
+
+    const QStringList &files() const { return m_files; }
+
+private:
+    bool shoot(MainView &view, const QString &state, Lang lang, Moment moment = Moment::settled);
+
+    QDir m_folder;
+    QStringList m_files;
+};

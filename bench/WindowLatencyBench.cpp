@@ -1,0 +1,202 @@
+// How long the GUI thread stays busy in the window with 1,000 apps: a repeating zero-interval
+// timer measures the gap between two turns of the event loop, first with no window (the
+// baseline), then while the window opens and loads, while the background preparation scans and
+// sizes every app, and while the list scrolls from top to bottom and back. For each stretch it
+// prints the worst gap and the 99th percentile, both as latency (wall time) and as the time the
+// GUI thread actually ran in the gap: on a machine shared with other work the two differ by the
+// time the thread waited for a core.
+
+#include "SampleGenerator.h"
+#include "SampleMac.h"
+#include "Views/AppListView.h"
+#include "Views/AppRowsView.h"
+#include "Views/MainView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Config {
+constexpr int apps = 1000;
+constexpr int idleMs = 1000;
+constexpr int scrollStepPx = 60;
+constexpr int scrollTickMs = 8;
+constexpr int scrollPasses = 3;
+constexpr double targetMs = 16.0;
+} // namespace Config
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// One gap between consecutive turns of the event loop: how long it lasted, and how much of it
+// the GUI thread spent running (the rest it waited for a core, which other processes had).
+struct Gap {
+    double wallMs = 0;
+    double busyMs = 0;
+};
+
+class LoopProbe final
+{
+public:
+    LoopProbe()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double cpu = threadCpuMs();
+            m_gaps.append({double(m_clock.nsecsElapsed()) / 1e6, cpu - m_cpu});
+            m_clock.restart();
+            m_cpu = cpu;
+        });
+    }
+
+    void start()
+    {
+        m_gaps.clear();
+        m_clock.start();
+        m_cpu = threadCpuMs();
+        m_timer.start();
+    }
+
+    QList<Gap> stop()
+    {
+        m_timer.stop();
+        return m_gaps;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_cpu = 0;
+    QList<Gap> m_gaps;
+};
+
+struct Figures {
+    double worst = 0;
+    double p99 = 0;
+    double worstBusy = 0;
+    double p99Busy = 0;
+    qsizetype turns = 0;
+};
+
+std::pair<double, double> worstAndP99(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype index = std::min(values.size() - 1, qsizetype(double(values.size()) * 0.99));
+    return {values.last(), values.at(index)};
+}
+
+Figures figuresOf(const QList<Gap> &gaps)
+{
+    if (gaps.isEmpty())
+        return {};
+    QList<double> wall;
+    QList<double> busy;
+    for (const Gap &gap : gaps) {
+        wall.append(gap.wallMs);
+        busy.append(gap.busyMs);
+    }
+    const auto [worst, p99] = worstAndP99(wall);
+    const auto [worstBusy, p99Busy] = worstAndP99(busy);
+    return {worst, p99, worstBusy, p99Busy, gaps.size()};
+}
+
+// Runs the event loop until `done` holds.
+void spinUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+bool everyRowScanned(const AppListModel &model)
+{
+    const auto &rows = model.rows();
+    return model.phase().kind == AppListPhase::Case::ready && !rows.isEmpty()
+        && std::all_of(rows.cbegin(), rows.cend(), [](const AppRow &row) { return row.scan.has_value(); });
+}
+
+void print(const char *stretch, const Figures &figures, const Figures &idle)
+{
+    std::printf("%-22s latency worst %6.2f ms p99 %5.2f ms | busy worst %6.2f ms p99 %5.2f ms | %9lld turns | "
+                "worst/idle %5.1fx | %s\n",
+        stretch, figures.worst, figures.p99, figures.worstBusy, figures.p99Busy, static_cast<long long>(figures.turns),
+        idle.worst > 0 ? figures.worst / idle.worst : 0.0,
+        figures.worstBusy < Config::targetMs ? "busy within 16 ms" : "busy OVER 16 ms");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir folder;
+    const SampleMac mac(folder.path() + u"/mac"_s);
+    std::printf("generating a Mac with %d apps...\n", Config::apps);
+    SampleGenerator::generate(mac, SampleShape {.apps = Config::apps, .nestedPerApp = 1});
+
+    LoopProbe probe;
+    probe.start();
+    QElapsedTimer idle;
+    idle.start();
+    spinUntil([&] { return idle.elapsed() >= Config::idleMs; });
+    const Figures idleFigures = figuresOf(probe.stop());
+
+    // The window is built inside the measured stretch: whatever its constructor does holds the loop too.
+    probe.start();
+    MainView view({.root = mac.systemRoot(), .home = mac.home(), .scriptRunner = folder.path() + u"/none"_s});
+    view.resize(1040, 680);
+    view.show();
+    spinUntil([&] { return view.model().phase().kind == AppListPhase::Case::ready; });
+    const Figures loading = figuresOf(probe.stop());
+
+    probe.start();
+    QElapsedTimer preparing;
+    preparing.start();
+    spinUntil([&] { return everyRowScanned(view.model()); });
+    const qint64 preparedMs = preparing.elapsed();
+    const Figures preparation = figuresOf(probe.stop());
+
+    QScrollBar *bar = view.listView()->rowsView()->verticalScrollBar();
+    int passes = 0;
+    int direction = 1;
+    QTimer scroller;
+    scroller.setInterval(Config::scrollTickMs);
+    QObject::connect(&scroller, &QTimer::timeout, [&] {
+        bar->setValue(bar->value() + direction * Config::scrollStepPx);
+        if ((direction > 0 && bar->value() >= bar->maximum()) || (direction < 0 && bar->value() <= bar->minimum())) {
+            direction = -direction;
+            ++passes;
+        }
+    });
+    probe.start();
+    scroller.start();
+    spinUntil([&] { return passes >= Config::scrollPasses; });
+    scroller.stop();
+    const Figures scrolling = figuresOf(probe.stop());
+
+    std::printf("%d apps, %lld rows prepared in %lld ms, list %d px tall\n", Config::apps,
+        static_cast<long long>(view.model().rows().size()), static_cast<long long>(preparedMs),
+        bar->maximum() + bar->pageStep());
+    print("idle (baseline)", idleFigures, idleFigures);
+    print("opening and loading", loading, idleFigures);
+    print("background preparation", preparation, idleFigures);
+    print("scrolling", scrolling, idleFigures);
+    return 0;
+}
