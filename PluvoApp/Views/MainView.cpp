@@ -7,6 +7,7 @@
 #include "Language/Lang.h"
 #include "Leftovers/FullDiskAccessProbe.h"
 #include "Platform/AccessProbe.h"
+#include "Platform/PutBack.h"
 #include "Platform/RunningAppsWatcher.h"
 #include "Views/AccessView.h"
 #include "Views/AppListView.h"
@@ -63,6 +64,13 @@ QCoro::Task<> loadAndPrepare(QPointer<AppListModel> model)
 QCoro::Task<> removeWith(QPointer<AppListModel> model, RemovalPlan plan)
 {
     co_await model->remove(plan);
+}
+
+QCoro::Task<> putBack(QPointer<ResultView> view, QString journal)
+{
+    const PutBackReport report = co_await PutBack::run(journal);
+    if (view)
+        view->showPutBack(report);
 }
 
 } // namespace
@@ -201,6 +209,11 @@ void MainView::showResult()
     m_resultView = new ResultView(done.report, done.bytes, m_paths.home, m_resultPage);
     m_resultSlot->addWidget(m_resultView);
     connect(m_resultView, &ResultView::removeMoreApps, this, &MainView::startAgain);
+    if (!done.journal)
+        return;
+    m_resultView->offerPutBack();
+    connect(m_resultView, &ResultView::putBackRequested, this,
+        [view = QPointer(m_resultView), journal = *done.journal] { putBack(view, journal); });
 }
 
 void MainView::showEvent(QShowEvent *event)

@@ -143,6 +143,27 @@ TEST(RemovalFlow, ReturnConfirmsTheBarShowsOnlyTheSpinnerAndTheFilesGoToTheTrash
     EXPECT_TRUE(QFile::exists(window.alphaSystemItem())) << "left in place";
 }
 
+TEST(RemovalFlow, PutBackOnTheResultScreenReturnsEveryItemToItsPlace)
+{
+    WindowHarness window;
+    ASSERT_TRUE(pickAndWait(window, {u"Alpha"_s}));
+    const QStringList moved {window.bundle(u"Alpha"_s), window.alphaCache(), window.alphaSupport()};
+    ConfirmSheet *sheet = openSheet(window);
+    ASSERT_TRUE(sheet);
+    QTest::keyClick(sheet, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
+    UxButton *putBack = window.view().resultView()->putBackButton();
+    ASSERT_TRUE(putBack && putBack->isVisible());
+
+    QTest::mouseClick(putBack, Qt::LeftButton);
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            return std::all_of(moved.cbegin(), moved.cend(), [](const QString &path) { return QFile::exists(path); });
+        },
+        10000));
+    EXPECT_TRUE(window.trash().trashed().isEmpty());
+}
+
 TEST(RemovalFlow, LeftoversWithoutTheirAppAreCountedAsItems)
 {
     WindowHarness window;
