@@ -196,6 +196,9 @@ void MainView::followPhase()
         break;
     }
     if (m_resultView && m_phases->currentWidget() != m_resultPage) {
+        // Out of the layout at once: the deferred deletion may come after the next result is shown.
+        m_resultSlot->removeWidget(m_resultView);
+        m_resultView->hide();
         m_resultView->deleteLater();
         m_resultView = nullptr;
     }
