@@ -80,6 +80,17 @@ QCoro::Task<> AppListModel::load()
     if (!self)
         co_return;
     const QSet<QString> active = co_await m_services.backgroundActive(apps);
+    if (!self)
+        co_return;
+    // One extended-attribute read per app: a thousand of them would hold up the window.
+    const auto readDates = [apps, lastUsed = m_services.lastUsed] {
+        QList<std::optional<QDateTime>> dates;
+        dates.reserve(apps.size());
+        for (const AppIdentity &app : apps)
+            dates.append(lastUsed(app.url));
+        return dates;
+    };
+    const QList<std::optional<QDateTime>> dates = co_await QtConcurrent::run(readDates);
     if (!self || load != m_loadGeneration)
         co_return;
 
@@ -87,11 +98,12 @@ QCoro::Task<> AppListModel::load()
     acceptRunning(runningTicket, running);
     QList<AppRow> rows;
     rows.reserve(apps.size());
-    for (const AppIdentity &app : apps) {
+    for (qsizetype i = 0; i < apps.size(); ++i) {
+        const AppIdentity &app = apps[i];
         AppRow row {.app = app};
         row.isRunning = m_runningSet.contains(app.bundleID);
         row.isActiveInBackground = active.contains(app.id());
-        row.lastUsed = m_services.lastUsed(app.url);
+        row.lastUsed = dates[i];
         rows.append(std::move(row));
     }
     // Work started while this load was running was built from the old list: raising the
