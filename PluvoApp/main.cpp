@@ -1,31 +1,38 @@
-#include "Language/Lang.h"
 #include "Platform/InstallCleanup.h"
+#include "PluvoApp.h"
 #include "Views/MessageBoxAlerts.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLocale>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
-// The window arrives with its own issue; until then the program installs itself when started from
-// an installer volume and otherwise points people at the command line.
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    const qsizetype rootAt = arguments.indexOf(u"--root"_s);
-    const qsizetype homeAt = arguments.indexOf(u"--home"_s);
-    const SystemRoot root(rootAt > 0 ? arguments.value(rootAt + 1, u"/"_s) : u"/"_s);
-    const QString home = homeAt > 0 ? arguments.value(homeAt + 1, QDir::homePath()) : QDir::homePath();
+    QApplication qt(argc, argv);
+    PluvoApp::chooseLanguage();
 
-    const QByteArray override = qgetenv("PLUVO_LANG");
-    Lang::setCurrent(Lang::resolve(QLocale::system().uiLanguages(),
-        qEnvironmentVariableIsSet("PLUVO_LANG") ? std::optional(QString::fromUtf8(override)) : std::nullopt));
-    if (!InstallCleanup::runAtLaunch(root, home, std::make_shared<MessageBoxAlerts>()))
+    if (qt.arguments().contains(u"--help"_s)) {
+        QTextStream(stdout) << PluvoApp::usage();
+        return 0;
+    }
+    const PluvoApp::Parse parsed = PluvoApp::parse(qt.arguments().mid(1));
+    if (!parsed.options) {
+        QTextStream(stderr) << parsed.error << '\n' << PluvoApp::usage();
+        return 2;
+    }
+    const auto folders = PluvoApp::paths(*parsed.options);
+    if (!folders)
+        return 2;
+
+    // After the language, so that its alerts speak it; before any window, since a copy started
+    // from an installer volume installs itself, starts the installed copy and ends here.
+    const auto alerts = std::make_shared<MessageBoxAlerts>();
+    if (!InstallCleanup::runAtLaunch(folders->root, folders->home, alerts))
         return 0;
 
-    QTextStream(stderr) << "Trellow Pluvo: the window is not built yet; use pluvo-cli.\n";
-    return 0;
+    PluvoApp app(*parsed.options, alerts);
+    if (!app.open())
+        return 2;
+    return qt.exec();
 }

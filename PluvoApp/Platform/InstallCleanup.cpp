@@ -47,19 +47,6 @@ QString reason(const std::error_code &error)
     return QString::fromLocal8Bit(error.message());
 }
 
-// The main bundle is the ".app" folder that holds the executable directly in "Contents/MacOS".
-std::optional<QString> bundleOfExecutable(const QString &executable)
-{
-    const QString folder = QFileInfo(executable).absolutePath();
-    if (!folder.endsWith(Config::executableFolder))
-        return std::nullopt;
-    const QString bundle = folder.chopped(Config::executableFolder.size());
-    const QString name = QFileInfo(bundle).fileName();
-    if (name.size() <= 4 || !name.endsWith(u".app"))
-        return std::nullopt;
-    return bundle;
-}
-
 std::optional<QString> bundleIdentifier(const QString &bundle)
 {
     const auto info = PropertyList::dictionaryFromFile(bundle + u"/Contents/Info.plist"_s);
@@ -78,7 +65,7 @@ QList<pid_t> otherCopies(const QString &bundleID)
         const pid_t pid = processes.fileName().toInt(&isNumber);
         if (!isNumber || pid == getpid())
             continue;
-        const auto bundle = bundleOfExecutable(QFileInfo(processes.filePath() + u"/exe"_s).symLinkTarget());
+        const auto bundle = mainBundle(QFileInfo(processes.filePath() + u"/exe"_s).symLinkTarget());
         if (bundle && bundleIdentifier(*bundle) == bundleID)
             pids.append(pid);
     }
@@ -248,6 +235,18 @@ QCoro::Task<TrashOutcome> trashOne(QString path, std::shared_ptr<const Trashing>
 
 } // namespace
 
+std::optional<QString> mainBundle(const QString &executable)
+{
+    const QString folder = QFileInfo(executable).absolutePath();
+    if (!folder.endsWith(Config::executableFolder))
+        return std::nullopt;
+    const QString bundle = folder.chopped(Config::executableFolder.size());
+    const QString name = QFileInfo(bundle).fileName();
+    if (name.size() <= 4 || !name.endsWith(u".app"))
+        return std::nullopt;
+    return bundle;
+}
+
 Services launchServices(const SystemRoot &root, const QString &home, std::shared_ptr<Alerting> alerts)
 {
     return {
@@ -264,7 +263,7 @@ Services launchServices(const SystemRoot &root, const QString &home, std::shared
 
 bool runAtLaunch(const Services &services)
 {
-    const auto bundle = bundleOfExecutable(services.executablePath);
+    const auto bundle = mainBundle(services.executablePath);
     if (!bundle)
         return true;
     if (InstallerLeftovers::isOnDiskImage(*bundle, services.root)) {

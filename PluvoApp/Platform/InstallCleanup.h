@@ -41,6 +41,10 @@ inline constexpr const char *hdiutilDidNotStart = "Install cleanup: hdiutil did 
 inline constexpr const char *couldNotTrash = "Install cleanup: could not move %s to the Trash: %s";
 } // namespace LogFormat
 
+/// The ".app" folder that holds `executable` directly in its "Contents/MacOS"; nothing for a
+/// program that is not inside a bundle.
+std::optional<QString> mainBundle(const QString &executable);
+
 /// The services of this process: its own executable and arguments, the real tools, the direct
 /// trasher and the system log.
 Services launchServices(const SystemRoot &root, const QString &home, std::shared_ptr<Alerting> alerts);

@@ -101,12 +101,12 @@ QList<Job> jobs(const QString &folder)
 
 // The process table stands in for proc_listallpids and proc_pidpath: each /proc/<pid>/exe is a
 // link to the process's executable.
-QSet<QString> runningExecutablePaths()
+QHash<qint64, QString> runningExecutables()
 {
-    QSet<QString> paths;
+    QHash<qint64, QString> executables;
     DIR *dir = ::opendir(Config::processTable);
     if (!dir)
-        return paths;
+        return executables;
     char buffer[Config::pathBufferSize];
     while (const dirent *entry = ::readdir(dir)) {
         if (!isProcessID(entry->d_name))
@@ -116,10 +116,16 @@ QSet<QString> runningExecutablePaths()
         if (length <= 0)
             continue;
         const qsizetype end = std::find(buffer, buffer + length, '\0') - buffer;
-        paths.insert(QString::fromUtf8(buffer, end));
+        executables.insert(QByteArray(entry->d_name).toLongLong(), QString::fromUtf8(buffer, end));
     }
     ::closedir(dir);
-    return paths;
+    return executables;
+}
+
+QSet<QString> runningExecutablePaths()
+{
+    const QHash<qint64, QString> executables = runningExecutables();
+    return QSet<QString>(executables.cbegin(), executables.cend());
 }
 
 QSet<QString> activeApps(const QList<AppIdentity> &apps, const QStringList &jobDirs, const QSet<QString> &runningPaths)

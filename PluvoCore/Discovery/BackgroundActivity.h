@@ -2,6 +2,7 @@
 
 #include "Records/AppIdentity.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -26,6 +27,8 @@ struct Job {
 std::optional<Job> job(const QString &path);
 /// The jobs of the ".plist" files directly in `folder`, in listing order.
 QList<Job> jobs(const QString &folder);
+/// The executable path of every process whose path can be read, by process id.
+QHash<qint64, QString> runningExecutables();
 /// The executable path of every process whose path can be read.
 QSet<QString> runningExecutablePaths();
 /// The bundle paths of the `apps` with a running executable inside the bundle or a running job

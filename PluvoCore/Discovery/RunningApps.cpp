@@ -22,20 +22,45 @@ std::optional<QString> bundleOfExecutable(const QString &executable)
     return bundle;
 }
 
+// One process table read gives every bundle with a running executable; each bundle's
+// Info.plist is read once.
+QHash<qint64, QString> runningBundleIDsByProcess()
+{
+    QHash<QString, std::optional<QString>> idOfBundle;
+    QHash<qint64, QString> ids;
+    const QHash<qint64, QString> executables = BackgroundActivity::runningExecutables();
+    for (auto it = executables.cbegin(); it != executables.cend(); ++it) {
+        const auto bundle = bundleOfExecutable(it.value());
+        if (!bundle)
+            continue;
+        auto known = idOfBundle.constFind(*bundle);
+        if (known == idOfBundle.cend()) {
+            std::optional<QString> id;
+            if (const auto info = PropertyList::dictionaryFromFile(*bundle + u"/Contents/Info.plist"_s))
+                id = info->root().nonEmptyString(u"CFBundleIdentifier"_s);
+            known = idOfBundle.insert(*bundle, id);
+        }
+        if (*known)
+            ids.insert(it.key(), **known);
+    }
+    return ids;
+}
+
 } // namespace
 
 QSet<QString> runningBundleIDs()
 {
-    QSet<QString> ids;
-    for (const QString &path : BackgroundActivity::runningExecutablePaths()) {
-        const auto bundle = bundleOfExecutable(path);
-        if (!bundle)
-            continue;
-        const auto info = PropertyList::dictionaryFromFile(*bundle + u"/Contents/Info.plist"_s);
-        if (!info)
-            continue;
-        if (auto id = info->root().nonEmptyString(u"CFBundleIdentifier"_s))
-            ids.insert(*id);
+    const QHash<qint64, QString> ids = runningBundleIDsByProcess();
+    return QSet<QString>(ids.cbegin(), ids.cend());
+}
+
+QList<qint64> processesOf(const QString &bundleID)
+{
+    const QHash<qint64, QString> ids = runningBundleIDsByProcess();
+    QList<qint64> processes;
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+        if (it.value() == bundleID)
+            processes.append(it.key());
     }
-    return ids;
+    return processes;
 }

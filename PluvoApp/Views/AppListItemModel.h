@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Model/AppListModel.h"
+
+#include <QAbstractListModel>
+
+class AppIconCache;
+
+/// The rows of the list pane for a `QListView`: one item per visible app of the list model, in
+/// its order, then one item for the drag hint. Check state picks the app, and the accessible
+/// text and description carry what a row shows, so screen readers and automation read it too.
+class AppListItemModel final : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppListItemModel)
+
+public:
+    enum Role {
+        idRole = Qt::UserRole + 1, ///< the app's bundle path; empty for the hint
+        statusRole, ///< the status line
+        statusColorRole, ///< `StatusColor` of the status line
+        sizeRole, ///< the size text, empty until the scan has arrived
+        runningRole,
+        focusedRole,
+        pluvoingRole, ///< picked while a removal runs: the icon leaves
+        iconRole, ///< the icon, or a null pixmap for the neutral glyph
+        hintRole, ///< true for the drag hint after the rows
+    };
+    enum class StatusColor { accent, faint };
+
+    AppListItemModel(AppListModel &model, AppIconCache &icons, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    /// The number of app rows, without the hint.
+    int appCount() const { return int(m_rows.size()); }
+    QModelIndex indexOf(const QString &id) const;
+
+    static QString hintText();
+
+private:
+    void refresh();
+    const AppRow *rowAt(const QModelIndex &index) const;
+    QString statusText(const AppRow &row) const;
+
+    AppListModel &m_model;
+    AppIconCache &m_icons;
+    QList<AppRow> m_rows;
+};

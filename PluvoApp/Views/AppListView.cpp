@@ -1,0 +1,208 @@
+#include "Views/AppListView.h"
+
+#include "Design/UxButton.h"
+#include "Design/UxColor.h"
+#include "Design/UxFont.h"
+#include "Design/UxLabel.h"
+#include "Language/Format.h"
+#include "Language/Lang.h"
+#include "Model/AppListModel.h"
+#include "Model/UnusedPolicy.h"
+#include "Platform/AppTermination.h"
+#include "Views/AppIconCache.h"
+#include "Views/AppListItemModel.h"
+#include "Views/AppRowsView.h"
+#include "Views/FilterBar.h"
+#include "Views/Hairline.h"
+#include "Views/Spinner.h"
+
+#include <QCoroTimer>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Config {
+constexpr int paddingX = 14;
+constexpr int paddingY = 10;
+constexpr int emptyTop = 32;
+constexpr int emptySpacing = 10;
+constexpr int hintPaddingY = 16;
+constexpr std::chrono::seconds quitFollowUp {1};
+} // namespace Config
+
+bool isSearching(const AppListModel &model)
+{
+    return !model.query().trimmed().isEmpty();
+}
+
+QCoro::Task<> quitApp(QPointer<AppListModel> model, QString bundleID)
+{
+    co_await AppTermination::terminate(bundleID);
+    const auto wait = Config::quitFollowUp;
+    co_await QCoro::sleepFor(wait);
+    if (model)
+        co_await model->refreshRunning();
+}
+
+} // namespace
+
+AppListView::AppListView(AppListModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_icons(new AppIconCache(this))
+    , m_items(new AppListItemModel(model, *m_icons, this))
+    , m_filterBar(new FilterBar(this))
+    , m_filterLine(new Hairline(Qt::Horizontal, this))
+    , m_summaryLine(new Hairline(Qt::Horizontal, this))
+    , m_content(new QStackedWidget(this))
+    , m_rows(new AppRowsView(model, *m_items, this))
+{
+    setAcceptDrops(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_filterBar);
+    layout->addWidget(m_filterLine);
+    layout->addWidget(buildSummary());
+    layout->addWidget(m_summaryLine);
+    m_content->addWidget(m_rows);
+    m_content->addWidget(buildEmptyState());
+    layout->addWidget(m_content, 1);
+
+    m_filterBar->setAccessibleName(L(u"목록 필터"_s, u"List filter"_s));
+    connect(m_filterBar, &FilterBar::filterChosen, &m_model, &AppListModel::setFilter);
+    connect(m_selectAll, &QPushButton::clicked, &m_model, &AppListModel::selectAllUnused);
+    connect(m_showAll, &QPushButton::clicked, &m_model, [this] { m_model.setFilter(ListFilter::all); });
+    connect(m_rows, &AppRowsView::quitRequested, this, &AppListView::quit);
+    connect(&m_model, &AppListModel::changed, this, &AppListView::refresh);
+    refresh();
+}
+
+QWidget *AppListView::buildSummary()
+{
+    m_summary = new QWidget(this);
+    auto *row = new QHBoxLayout(m_summary);
+    row->setContentsMargins(Config::paddingX, Config::paddingY, Config::paddingX, Config::paddingY);
+    row->setSpacing(8);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_summaryHeadline = new UxLabel({}, uxFont(UxTextStyle::callout, QFont::DemiBold), uxInk(), m_summary);
+    m_summaryHeadline->setWordWrap(true);
+    texts->addWidget(m_summaryHeadline);
+    auto *sizeLine = new QHBoxLayout;
+    sizeLine->setSpacing(6);
+    m_summarySize = new UxLabel({}, UxTextStyle::caption, uxMuted(), m_summary);
+    m_summarySpinner = new Spinner(Spinner::Size::mini, m_summary);
+    sizeLine->addWidget(m_summarySize);
+    sizeLine->addWidget(m_summarySpinner);
+    sizeLine->addStretch(1);
+    texts->addLayout(sizeLine);
+    row->addLayout(texts, 1);
+    m_selectAll = new UxButton(UxButton::Style::secondary, L(u"모두 선택"_s, u"Select all"_s), m_summary);
+    m_selectAll->setAccessibleDescription(
+        L(u"오래 안 쓴 앱을 모두 고릅니다"_s, u"Picks every app that has not been used for a long time"_s));
+    row->addWidget(m_selectAll, 0, Qt::AlignVCenter);
+    return m_summary;
+}
+
+QWidget *AppListView::buildEmptyState()
+{
+    m_empty = new QWidget(this);
+    auto *column = new QVBoxLayout(m_empty);
+    column->setContentsMargins(Config::paddingX, Config::emptyTop, Config::paddingX, 0);
+    column->setSpacing(Config::emptySpacing);
+    m_emptyText = new UxLabel({}, UxTextStyle::body, uxMuted(), m_empty);
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyText->setWordWrap(true);
+    column->addWidget(m_emptyText);
+    m_showAll = new UxButton(UxButton::Style::secondary, L(u"전체 보기"_s, u"Show all apps"_s), m_empty);
+    column->addWidget(m_showAll, 0, Qt::AlignHCenter);
+    m_emptyHint = new UxLabel(AppListItemModel::hintText(), UxTextStyle::caption, uxFaint(), m_empty);
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    m_emptyHint->setContentsMargins(0, Config::hintPaddingY - Config::emptySpacing, 0, Config::hintPaddingY);
+    column->addWidget(m_emptyHint);
+    column->addStretch(1);
+    return m_empty;
+}
+
+QString AppListView::emptyText() const
+{
+    return m_emptyText->text();
+}
+
+void AppListView::refresh()
+{
+    const bool searching = isSearching(m_model);
+    const AppListModel::Counts counts = m_model.counts();
+    m_filterBar->setState(m_model.filter(), counts.all, counts.unused);
+    m_filterBar->setVisible(!searching);
+    m_filterLine->setVisible(!searching);
+
+    const bool showSummary = !searching && m_model.filter() == ListFilter::unused && counts.unused >= 1;
+    m_summary->setVisible(showSummary);
+    m_summaryLine->setVisible(showSummary);
+    if (showSummary) {
+        const AppListModel::Summary summary = m_model.unusedSummary();
+        const QString months = QString::number(UnusedPolicy::thresholdMonths);
+        m_summaryHeadline->setText(L(months + u"개월 넘게 안 쓴 앱 "_s + QString::number(summary.apps) + u"개"_s,
+            countEn(summary.apps, u"app"_s, u"apps"_s) + u" not used for "_s + months + u"+ months"_s));
+        m_summarySize->setText(Format::bytes(summary.bytes));
+        m_summarySpinner->setVisible(m_model.isSizingUnused());
+    }
+    m_selectAll->setEnabled(m_model.phase().kind == AppListPhase::Case::ready);
+
+    const bool empty = m_items->appCount() == 0;
+    m_content->setCurrentWidget(empty ? m_empty : static_cast<QWidget *>(m_rows));
+    if (empty) {
+        const bool unusedEmpty = !searching && m_model.filter() == ListFilter::unused;
+        const QString months = QString::number(UnusedPolicy::thresholdMonths);
+        m_emptyText->setText(unusedEmpty
+                ? L(months + u"개월 넘게 안 쓴 앱이 없습니다"_s, u"No apps unused for "_s + months + u"+ months"_s)
+                : L(u"찾는 앱이 없습니다"_s, u"No apps match"_s));
+        m_showAll->setVisible(unusedEmpty);
+    }
+}
+
+void AppListView::quit(const QString &id)
+{
+    for (const AppRow &row : m_model.rows()) {
+        if (row.id() == id) {
+            quitApp(QPointer<AppListModel>(&m_model), row.app.bundleID);
+            return;
+        }
+    }
+}
+
+// Every drop is taken, with no highlight while items hover; the model sorts out what is an app.
+void AppListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void AppListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void AppListView::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(QDir::cleanPath(url.toLocalFile()));
+    }
+    event->acceptProposedAction();
+    if (!paths.isEmpty())
+        Q_EMIT dropped(paths);
+}

@@ -1,0 +1,231 @@
+#include "Views/DetailSection.h"
+
+#include "Design/UxColor.h"
+#include "Design/UxFigLabel.h"
+#include "Design/UxFont.h"
+#include "Design/UxLabel.h"
+#include "Design/UxLinkButton.h"
+#include "Language/Format.h"
+#include "Language/Lang.h"
+#include "Language/LeftoverWording.h"
+#include "Views/ElidedLabel.h"
+#include "Views/PathLine.h"
+#include "Views/Spinner.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Config {
+constexpr int padding = 18;
+constexpr int spacing = 14;
+constexpr int titleGap = 6;
+constexpr int lineSpacing = 8;
+constexpr int linePaddingY = 5;
+} // namespace Config
+
+QVBoxLayout *column(QWidget *widget, int spacing)
+{
+    auto *layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QVBoxLayout *group(QVBoxLayout *parent, const QString &title)
+{
+    auto *box = new QVBoxLayout;
+    box->setSpacing(0);
+    auto *label = new UxFigLabel(title.toUpper());
+    label->setContentsMargins(0, 0, 0, Config::titleGap);
+    box->addWidget(label);
+    parent->addLayout(box);
+    return box;
+}
+
+QStringList pathsOf(const QList<Leftover> &items, LeftoverKind::Case kind)
+{
+    QStringList paths;
+    for (const Leftover &item : items) {
+        if (item.kind.kind == kind)
+            paths.append(item.url);
+    }
+    return paths;
+}
+
+// Shows the folder that holds the item, since no file manager here can select one item.
+void revealInFileManager(const QString &path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+} // namespace
+
+DetailSection::DetailSection(const AppRow &row, QString home, QWidget *parent)
+    : QWidget(parent)
+    , m_id(row.id())
+    , m_home(std::move(home))
+    , m_name(new UxLabel(row.app.name, uxFont(UxTextStyle::title3, QFont::Bold), uxInk(), this))
+    , m_notSelected(new UxLabel(L(u"선택 안 됨"_s, u"Not selected"_s), UxTextStyle::caption, uxMuted(), this))
+    , m_size(new UxLabel({}, UxTextStyle::title3, uxInk(), this))
+    , m_appGroup(nullptr)
+    , m_groups(new QWidget(this))
+{
+    auto *layout = column(this, Config::spacing);
+    layout->setContentsMargins(Config::padding, Config::padding, Config::padding, Config::padding);
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(m_name, 0, Qt::AlignBaseline);
+    header->addWidget(m_notSelected, 0, Qt::AlignBaseline);
+    header->addStretch(1);
+    header->addWidget(m_size, 0, Qt::AlignBaseline);
+    layout->addLayout(header);
+
+    m_appGroup = group(layout, LeftoverWording::appGroupTitle());
+    m_lines.append(addPathLine(m_appGroup, row.id(), {}));
+
+    column(m_groups, Config::spacing);
+    layout->addWidget(m_groups);
+    rebuildGroups(row);
+}
+
+QString DetailSection::tildePath(const QString &path, const QString &home)
+{
+    if (home.isEmpty() || home == u"/"_s)
+        return path;
+    if (path == home)
+        return u"~"_s;
+    if (path.startsWith(home + u'/'))
+        return u'~' + path.mid(home.size());
+    return path;
+}
+
+QString DetailSection::sizeText() const
+{
+    return m_size->text();
+}
+
+bool DetailSection::showsNotSelected() const
+{
+    return !m_notSelected->isHidden();
+}
+
+PathLine *DetailSection::addPathLine(QVBoxLayout *group, const QString &path, const QString &note)
+{
+    auto *line = new PathLine(path, tildePath(path, m_home), note, this);
+    connect(line, &PathLine::checkedChanged, this,
+        [this](const QString &changed, bool checked) { Q_EMIT checkedChanged(changed, m_id, checked); });
+    group->addWidget(line);
+    return line;
+}
+
+void DetailSection::setRow(const AppRow &row, bool selected)
+{
+    m_name->setText(row.app.name);
+    m_notSelected->setVisible(!selected);
+    m_size->setText(Format::bytes(row.totalCheckedBytes()));
+    if (row.scan != m_scan)
+        rebuildGroups(row);
+    const QSet<QString> checked = row.checkedPaths();
+    for (PathLine *line : std::as_const(m_lines))
+        line->setState(checked.contains(line->path()), row.bytes.value(line->path(), 0));
+}
+
+void DetailSection::rebuildGroups(const AppRow &row)
+{
+    m_scan = row.scan;
+    m_lines.erase(
+        std::remove_if(m_lines.begin(), m_lines.end(), [this](PathLine *line) { return line->path() != m_id; }),
+        m_lines.end());
+    QLayout *layout = m_groups->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QLayout *inner = item->layout()) {
+            while (QLayoutItem *child = inner->takeAt(0)) {
+                delete child->widget();
+                delete child;
+            }
+        }
+        delete item->widget();
+        delete item;
+    }
+    auto *groups = static_cast<QVBoxLayout *>(layout);
+    if (!row.scan) {
+        groups->addWidget(new Spinner(Spinner::Size::small, m_groups), 0, Qt::AlignLeft);
+        return;
+    }
+    const QList<Leftover> &items = row.scan->items;
+    addGroup(LeftoverWording::exactGroupTitle(), pathsOf(items, LeftoverKind::Case::exact), {});
+    addGroup(LeftoverWording::nameMatchGroupTitle(), pathsOf(items, LeftoverKind::Case::nameMatch),
+        LeftoverWording::nameMatchNote());
+    QList<Leftover> locked;
+    for (const Leftover &item : items) {
+        if (!item.isSelectable())
+            locked.append(item);
+    }
+    if (!locked.isEmpty())
+        addLeftInPlace(locked);
+    if (row.scan->skippedForPermission)
+        addPermissionNotice();
+    const QSet<QString> checked = row.checkedPaths();
+    for (PathLine *line : std::as_const(m_lines))
+        line->setState(checked.contains(line->path()), row.bytes.value(line->path(), 0));
+}
+
+void DetailSection::addGroup(const QString &title, const QStringList &paths, const QString &note)
+{
+    if (paths.isEmpty())
+        return;
+    QVBoxLayout *box = group(static_cast<QVBoxLayout *>(m_groups->layout()), title);
+    for (const QString &path : paths)
+        m_lines.append(addPathLine(box, path, note));
+}
+
+void DetailSection::addLeftInPlace(const QList<Leftover> &items)
+{
+    QVBoxLayout *box = group(static_cast<QVBoxLayout *>(m_groups->layout()), LeftoverWording::leftInPlaceTitle());
+    for (const Leftover &item : items) {
+        auto *line = new QWidget(m_groups);
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, Config::linePaddingY, 0, Config::linePaddingY);
+        row->setSpacing(Config::lineSpacing);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *path = new ElidedLabel(tildePath(item.url, m_home), uxFont(UxTextStyle::callout), uxMuted(), line);
+        path->setToolTip(item.url);
+        texts->addWidget(path);
+        texts->addWidget(
+            new UxLabel(LeftoverWording::leftInPlaceNote(item.kind), UxTextStyle::caption, uxFaint(), line));
+        row->addLayout(texts, 1);
+        if (item.kind.kind == LeftoverKind::Case::systemArea) {
+            auto *show = new UxLinkButton(
+                L(u"Finder에서 보기"_s, u"Show in Finder"_s), uxFont(UxTextStyle::caption), uxAccent(), line);
+            show->setAccessibleDescription(item.url);
+            const QString target = item.url;
+            connect(show, &QPushButton::clicked, this, [target] { revealInFileManager(target); });
+            row->addWidget(show, 0, Qt::AlignVCenter);
+        }
+        box->addWidget(line);
+    }
+}
+
+void DetailSection::addPermissionNotice()
+{
+    auto *notice = new QWidget(m_groups);
+    auto *row = new QHBoxLayout(notice);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new UxLabel(LeftoverWording::permissionNotice(), UxTextStyle::caption, uxMuted(), notice));
+    auto *turnOn = new UxLinkButton(L(u"켜기"_s, u"Turn on"_s), uxFont(UxTextStyle::caption), uxAccent(), notice);
+    turnOn->setAccessibleDescription(
+        L(u"전체 디스크 접근 권한을 켜는 방법을 봅니다"_s, u"Shows how to turn on Full Disk Access"_s));
+    connect(turnOn, &QPushButton::clicked, this, &DetailSection::openAccessRequested);
+    row->addWidget(turnOn);
+    row->addStretch(1);
+    m_groups->layout()->addWidget(notice);
+}

@@ -1,0 +1,66 @@
+#include "Views/FilterBar.h"
+
+#include "Design/UxAppearance.h"
+#include "Design/UxColor.h"
+#include "Language/Lang.h"
+#include "Views/SegmentButton.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+namespace Config {
+constexpr int paddingX = 14;
+constexpr int paddingY = 10;
+constexpr qreal radius = 7;
+constexpr qreal trackOpacity = 0.6;
+} // namespace Config
+} // namespace
+
+FilterBar::FilterBar(QWidget *parent)
+    : QWidget(parent)
+    , m_all(new SegmentButton(this))
+    , m_unused(new SegmentButton(this))
+    , m_group(new QButtonGroup(this))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(Config::paddingX, Config::paddingY, Config::paddingX, Config::paddingY);
+    layout->setSpacing(0);
+    layout->addWidget(m_all);
+    layout->addWidget(m_unused);
+    m_group->setExclusive(true);
+    m_group->addButton(m_all);
+    m_group->addButton(m_unused);
+    connect(m_all, &QPushButton::clicked, this, [this] { Q_EMIT filterChosen(ListFilter::all); });
+    connect(m_unused, &QPushButton::clicked, this, [this] { Q_EMIT filterChosen(ListFilter::unused); });
+    setState(ListFilter::all, 0, 0);
+}
+
+void FilterBar::setState(ListFilter filter, qint64 all, qint64 unused)
+{
+    m_all->setText(L(u"전체 "_s, u"All "_s) + QString::number(all));
+    m_unused->setText(L(u"안 쓰는 앱 "_s, u"Unused "_s) + QString::number(unused));
+    (filter == ListFilter::all ? m_all : m_unused)->setChecked(true);
+}
+
+bool FilterBar::event(QEvent *event)
+{
+    if (UxAppearance::isChange(event))
+        update();
+    return QWidget::event(event);
+}
+
+void FilterBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor track = uxLine().color();
+    track.setAlphaF(Config::trackOpacity);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(track);
+    const QRect segments = m_all->geometry().united(m_unused->geometry());
+    painter.drawRoundedRect(QRectF(segments), Config::radius, Config::radius);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Records/ListFilter.h"
+
+#include <QWidget>
+
+class QButtonGroup;
+class SegmentButton;
+
+/// The two-segment picker above the list: all apps or the unused ones, each with its count.
+class FilterBar final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FilterBar)
+
+public:
+    explicit FilterBar(QWidget *parent = nullptr);
+
+    /// Shows the model's filter and counts.
+    void setState(ListFilter filter, qint64 all, qint64 unused);
+
+    SegmentButton *allSegment() const { return m_all; }
+    SegmentButton *unusedSegment() const { return m_unused; }
+
+Q_SIGNALS:
+    void filterChosen(ListFilter filter);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    SegmentButton *m_all;
+    SegmentButton *m_unused;
+    QButtonGroup *m_group;
+};

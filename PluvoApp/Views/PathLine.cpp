@@ -1,0 +1,59 @@
+#include "Views/PathLine.h"
+
+#include "Design/UxColor.h"
+#include "Design/UxFont.h"
+#include "Design/UxLabel.h"
+#include "Language/Format.h"
+#include "Views/ElidedLabel.h"
+#include "Views/PathCheckBox.h"
+
+#include <QHBoxLayout>
+
+namespace {
+namespace Config {
+constexpr int paddingY = 5;
+constexpr int spacing = 8;
+} // namespace Config
+} // namespace
+
+PathLine::PathLine(const QString &path, const QString &shownPath, const QString &note, QWidget *parent)
+    : QWidget(parent)
+    , m_path(path)
+    , m_check(new PathCheckBox(this))
+    , m_size(new UxLabel({}, UxTextStyle::callout, uxMuted(), this))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, Config::paddingY, 0, Config::paddingY);
+    layout->setSpacing(Config::spacing);
+    m_check->setAccessibleName(shownPath);
+    layout->addWidget(m_check, 0, Qt::AlignVCenter);
+    auto *label = new ElidedLabel(shownPath, uxFont(UxTextStyle::callout), uxBody(), this);
+    label->setToolTip(path);
+    layout->addWidget(label);
+    if (!note.isEmpty()) {
+        auto *noteLabel = new UxLabel(note, UxTextStyle::caption2, uxAccent(), this);
+        layout->addWidget(noteLabel);
+        m_check->setAccessibleDescription(note);
+    }
+    // The size takes the free width and sits at its right end; the layout's spacing is the
+    // smallest gap before it.
+    m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_size->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    layout->addWidget(m_size);
+    connect(m_check, &QCheckBox::toggled, this, [this](bool checked) { Q_EMIT checkedChanged(m_path, checked); });
+}
+
+QString PathLine::sizeText() const
+{
+    return m_size->text();
+}
+
+void PathLine::setState(bool checked, qint64 bytes)
+{
+    if (m_check->isChecked() != checked) {
+        const QSignalBlocker quiet(m_check);
+        m_check->setChecked(checked);
+        m_check->update();
+    }
+    m_size->setText(Format::bytes(bytes));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class PathCheckBox;
+class UxLabel;
+
+/// One path of a detail section that can go to the Trash: its checkbox, the path with the home
+/// folder as "~", the group's note when there is one, and its size.
+class PathLine final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PathLine)
+
+public:
+    PathLine(const QString &path, const QString &shownPath, const QString &note, QWidget *parent = nullptr);
+
+    const QString &path() const { return m_path; }
+    PathCheckBox *checkBox() const { return m_check; }
+    QString sizeText() const;
+
+    void setState(bool checked, qint64 bytes);
+
+Q_SIGNALS:
+    void checkedChanged(const QString &path, bool checked);
+
+private:
+    QString m_path;
+    PathCheckBox *m_check;
+    UxLabel *m_size;
+};

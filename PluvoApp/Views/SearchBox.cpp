@@ -1,0 +1,88 @@
+#include "Views/SearchBox.h"
+
+#include "Design/UxAppearance.h"
+#include "Design/UxColor.h"
+#include "Design/UxFont.h"
+#include "Design/UxMinorCard.h"
+#include "Language/Lang.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Config {
+constexpr int paddingX = 10;
+constexpr int paddingY = 6;
+constexpr int spacing = 6;
+constexpr int glassSide = 13;
+} // namespace Config
+
+/// The magnifying glass, drawn in the muted colour.
+class Glass final : public QWidget
+{
+public:
+    explicit Glass(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(Config::glassSide, Config::glassSide);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(uxMuted().color(), 1.6, Qt::SolidLine, Qt::RoundCap));
+        const qreal lens = width() * 0.66;
+        painter.drawEllipse(QRectF(1, 1, lens - 1, lens - 1));
+        painter.drawLine(QPointF(lens * 0.9, lens * 0.9), QPointF(width() - 1.5, height() - 1.5));
+    }
+};
+
+} // namespace
+
+SearchBox::SearchBox(QWidget *parent)
+    : QWidget(parent)
+    , m_field(new QLineEdit(this))
+{
+    setFixedWidth(width);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(Config::paddingX, Config::paddingY, Config::paddingX, Config::paddingY);
+    layout->setSpacing(Config::spacing);
+    layout->addWidget(new Glass(this), 0, Qt::AlignVCenter);
+    m_field->setFrame(false);
+    m_field->setFont(uxFont(UxTextStyle::body));
+    m_field->setPlaceholderText(L(u"앱 검색"_s, u"Search apps"_s));
+    m_field->setAccessibleName(L(u"앱 검색"_s, u"Search apps"_s));
+    m_field->setClearButtonEnabled(false);
+    m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    layout->addWidget(m_field, 1);
+    recolor();
+}
+
+bool SearchBox::event(QEvent *event)
+{
+    if (UxAppearance::isChange(event))
+        recolor();
+    return QWidget::event(event);
+}
+
+void SearchBox::recolor()
+{
+    QPalette palette = m_field->palette();
+    palette.setColor(QPalette::Base, uxCard().color());
+    palette.setColor(QPalette::Text, uxInk().color());
+    palette.setColor(QPalette::PlaceholderText, uxMuted().color());
+    m_field->setPalette(palette);
+    update();
+}
+
+void SearchBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    UxMinorCard::paint(painter, QRectF(rect()));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <ostream>
+
+// Readable failure messages for the values these tests compare.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const std::optional<QString> &text, std::ostream *out)
+{
+    if (text)
+        PrintTo(*text, out);
+    else
+        *out << "absent";
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Language/Lang.h"
+#include "RunningBundle.h"
+#include "SampleMac.h"
+#include "Views/AppRowDelegate.h"
+#include "Views/MainView.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class AppListView;
+class AppRowsView;
+class DetailView;
+
+/// The main window, built through the real composition root on a small generated Mac and shown
+/// offscreen, for tests that use it as a person would. The Mac holds Alpha (unused, with
+/// leftovers of every kind), Beta (unused), Gamma (used last week) and Runner, which runs as a
+/// real process. With `Unused::none` every app was used recently.
+class WindowHarness final
+{
+public:
+    enum class Unused { some, none };
+
+    explicit WindowHarness(Lang lang = Lang::en, Unused unused = Unused::some);
+    ~WindowHarness();
+    WindowHarness(const WindowHarness &) = delete;
+    WindowHarness &operator=(const WindowHarness &) = delete;
+
+    MainView &view() const { return *m_view; }
+    AppListModel &model() const { return m_view->model(); }
+    AppListView &list() const;
+    AppRowsView &rows() const;
+    DetailView &detail() const;
+    const SampleMac &mac() const { return *m_mac; }
+
+    /// The bundle path of one of the sample apps, by name.
+    QString bundle(const QString &name) const;
+    /// Paths of Alpha's leftovers, by kind.
+    QString alphaCache() const;
+    QString alphaSupport() const;
+    QString alphaSystemItem() const;
+
+    bool isExposed() const { return m_exposed; }
+    bool waitUntilReady();
+    bool waitUntilSized();
+
+    /// The list row of the app, or an invalid index when it is not shown.
+    QModelIndex row(const QString &name) const;
+    /// Clicks a row's checkbox, its "Quit" link, or elsewhere on the row.
+    void click(const QString &name, AppRowDelegate::Hit where);
+    QStringList shownApps() const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<SampleMac> m_mac;
+    std::unique_ptr<RunningBundle> m_runner;
+    std::unique_ptr<MainView> m_view;
+    Lang m_previousLang;
+    bool m_exposed = false;
+};
