@@ -4,6 +4,7 @@
 #include "ListCommand.h"
 #include "RemoveCommand.h"
 #include "ScanCommand.h"
+#include "UndoCommand.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,7 @@ const QList<CliCommand> &all()
             {u"dry-run"_s, u"yes"_s, u"keep-app"_s, u"no-name-matches"_s, u"no-containers"_s, u"json"_s},
             {u"exclude"_s}, required, &runRemove},
         {u"check"_s, u"[--app] [--json] PATH..."_s, {u"app"_s, u"json"_s}, {}, required, &runCheck},
+        {u"undo"_s, u"[--list] [--json]"_s, {u"list"_s, u"json"_s}, {}, none, &runUndo},
     };
     return table;
 }

@@ -10,6 +10,7 @@
 #include "Platform/DirectTrasher.h"
 #include "Platform/FinderTrasher.h"
 #include "Platform/LastUsedReader.h"
+#include "Platform/RemovalJournal.h"
 #include "Platform/SpotlightApps.h"
 #include "Removal/Remover.h"
 #include "Removal/SafetyGuard.h"
@@ -69,6 +70,14 @@ QCoro::Task<QSet<QString>> activeApps(QList<AppIdentity> apps, QStringList jobDi
         return BackgroundActivity::activeApps(apps, jobDirs, BackgroundActivity::runningExecutablePaths());
     };
     co_return co_await QtConcurrent::run(query);
+}
+
+// Written off the GUI thread: the journal is flushed to the disk before the report is shown.
+QCoro::Task<std::optional<QString>> journalRemoval(RemovalReport report, QString folder)
+{
+    const auto write
+        = [report, folder] { return RemovalJournal::write(folder, report, QDateTime::currentDateTimeUtc()); };
+    co_return co_await QtConcurrent::run(write);
 }
 
 std::shared_ptr<const Trashing> trasher(const Paths &paths)
@@ -148,6 +157,7 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
     const AppListModel::RunningQuery running = &runningApps;
     const Remover remover(trasher(paths), safety, running);
     const QStringList jobDirs = launchdJobDirs(paths.root, paths.home);
+    const QString journals = RemovalJournal::folderOf(paths.home);
 
     return std::make_unique<AppListModel>(AppListModel::Services {
         .catalog = [paths] { return installedApps(paths); },
@@ -160,6 +170,7 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
         .safety = [safety](const QString &path) { return safety.checkApp(path); },
         .lastUsed = &LastUsedReader::lastUsed,
         .backgroundActive = [jobDirs](QList<AppIdentity> apps) { return activeApps(std::move(apps), jobDirs); },
+        .journal = [journals](RemovalReport report) { return journalRemoval(std::move(report), journals); },
     });
 }
 

@@ -11,6 +11,7 @@
 #include "Design/UxMinorCardFrame.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
+#include "Language/PutBackWording.h"
 #include "Language/RemovalWording.h"
 
 #include <QDesktopServices>
@@ -36,6 +37,7 @@ constexpr int rowSpacing = 8;
 constexpr int rowTextSpacing = 2;
 constexpr int trellowPadding = 18;
 constexpr int trellowSpacing = 8;
+constexpr int buttonSpacing = 10;
 const auto trellowHost = u"https://www.brisolo.com"_s;
 } // namespace Config
 
@@ -60,6 +62,8 @@ void revealInFileManager(const QString &path)
 
 ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString &home, QWidget *parent)
     : QWidget(parent)
+    , m_home(home)
+    , m_canPutBack(!report.placements.isEmpty())
 {
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -78,6 +82,7 @@ ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString 
     column->setMaximumWidth(Config::stackWidth + 2 * Config::padding);
     centring->addWidget(column);
     auto *stack = new QVBoxLayout(column);
+    m_stack = stack;
     stack->setContentsMargins(Config::padding, Config::padding, Config::padding, Config::padding);
     stack->setSpacing(Config::spacing);
 
@@ -90,12 +95,16 @@ ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString 
         m_trashNote->setWordWrap(true);
         stack->addWidget(m_trashNote);
     }
-    m_problems = makeProblems(report, home);
+    m_problems = makeProblems(report);
     if (m_problems)
         stack->addWidget(m_problems);
     stack->addWidget(makeTrellowBlock());
     m_again = new UxButton(UxButton::Style::primary, L(u"다른 앱 지우기"_s, u"Remove more apps"_s), column);
-    stack->addWidget(m_again, 0, Qt::AlignLeft);
+    m_buttons = new QHBoxLayout;
+    m_buttons->setSpacing(Config::buttonSpacing);
+    m_buttons->addWidget(m_again);
+    m_buttons->addStretch();
+    stack->addLayout(m_buttons);
     stack->addStretch();
     scroll->setWidget(content);
 
@@ -108,30 +117,77 @@ QUrl ResultView::trellowUrl()
     return QUrl(Config::trellowHost + L(u"/trellow/"_s, u"/en/trellow/"_s) + u"?utm_source=pluvo&utm_medium=app"_s);
 }
 
-UxMinorCardFrame *ResultView::makeProblems(const RemovalReport &report, const QString &home)
+void ResultView::offerPutBack()
 {
-    const auto failed = sortedByPath(report.failed);
-    const auto skipped = sortedByPath(report.skipped);
-    if (failed.isEmpty() && skipped.isEmpty())
-        return nullptr;
+    if (!m_canPutBack || m_putBack || m_putBackHeadline)
+        return;
+    m_putBack = new UxButton(UxButton::Style::secondary, PutBackWording::buttonText(), this);
+    m_buttons->insertWidget(1, m_putBack);
+    connect(m_putBack, &QAbstractButton::clicked, this, [this] {
+        // One request per removal: the button waits, showing that it works, until the outcome.
+        m_putBack->setEnabled(false);
+        m_putBack->setText(PutBackWording::busyText());
+        Q_EMIT putBackRequested();
+    });
+}
 
+void ResultView::showPutBack(const PutBackReport &report)
+{
+    if (m_putBackHeadline)
+        return;
+    if (m_putBack) {
+        m_putBack->hide();
+        m_putBack->deleteLater();
+        m_putBack = nullptr;
+    }
+    // Below the removal's own sentence, so both stay in view: what went, and what came back.
+    int index = m_stack->indexOf(m_trashNote ? static_cast<QWidget *>(m_trashNote) : m_headline) + 1;
+    m_putBackHeadline = new UxLabel(
+        PutBackWording::headline(report), uxFont(UxTextStyle::headline), uxInk(), m_headline->parentWidget());
+    m_putBackHeadline->setWordWrap(true);
+    m_stack->insertWidget(index++, m_putBackHeadline);
+    QList<ProblemRow> rows;
+    for (const auto &[path, problem] : sortedByPath(report.notPutBack))
+        rows.append({path, PutBackWording::problemText(problem), false});
+    if (!rows.isEmpty()) {
+        m_putBackProblems = makeProblemCard(PutBackWording::notPutBackLabel(), rows);
+        m_stack->insertWidget(index, m_putBackProblems);
+    }
+    // With everything back there is nothing in the Trash left to empty.
+    if (m_trashNote && report.kind == PutBackReport::Case::done && rows.isEmpty())
+        m_trashNote->hide();
+    setAccessibleName(m_headline->text() + u' ' + m_putBackHeadline->text());
+}
+
+UxMinorCardFrame *ResultView::makeProblems(const RemovalReport &report)
+{
+    QList<ProblemRow> rows;
+    for (const auto &[path, reason] : sortedByPath(report.failed))
+        rows.append({path, reason, true});
+    for (const auto &[path, reason] : sortedByPath(report.skipped))
+        rows.append({path, RemovalWording::skipText(reason), false});
+    if (rows.isEmpty())
+        return nullptr;
+    return makeProblemCard(RemovalWording::notMovedLabel(), rows);
+}
+
+UxMinorCardFrame *ResultView::makeProblemCard(const QString &label, const QList<ProblemRow> &rows)
+{
     auto *card = new UxMinorCardFrame;
     auto *stack = new QVBoxLayout(card);
     stack->setContentsMargins(
         Config::problemsPadding, Config::problemsPadding, Config::problemsPadding, Config::problemsPadding);
     stack->setSpacing(Config::problemsSpacing);
-    const QString label = RemovalWording::notMovedLabel().toUpper();
-    stack->addWidget(new UxFigLabel(label, card));
-    card->setAccessibleName(RemovalWording::notMovedLabel());
-    for (const auto &[path, reason] : failed)
-        stack->addWidget(makeProblemRow(path, home, reason, true));
-    for (const auto &[path, reason] : skipped)
-        stack->addWidget(makeProblemRow(path, home, RemovalWording::skipText(reason), false));
+    stack->addWidget(new UxFigLabel(label.toUpper(), card));
+    card->setAccessibleName(label);
+    for (const ProblemRow &row : rows)
+        stack->addWidget(makeProblemRow(row));
     return card;
 }
 
-QWidget *ResultView::makeProblemRow(const QString &path, const QString &home, const QString &text, bool showInFinder)
+QWidget *ResultView::makeProblemRow(const ProblemRow &problem)
 {
+    const QString &path = problem.path;
     auto *row = new QWidget;
     row->setObjectName(path);
     auto *line = new QHBoxLayout(row);
@@ -141,15 +197,15 @@ QWidget *ResultView::makeProblemRow(const QString &path, const QString &home, co
     auto *texts = new QVBoxLayout;
     texts->setSpacing(Config::rowTextSpacing);
     auto *pathLabel = new UxElidedLabel(
-        Format::tildePath(path, home), uxFont(UxTextStyle::callout), uxBody(), Qt::ElideMiddle, row);
+        Format::tildePath(path, m_home), uxFont(UxTextStyle::callout), uxBody(), Qt::ElideMiddle, row);
     pathLabel->setToolTip(path);
-    auto *reason = new UxLabel(text, UxTextStyle::caption, uxMuted(), row);
+    auto *reason = new UxLabel(problem.text, UxTextStyle::caption, uxMuted(), row);
     reason->setWordWrap(true);
     texts->addWidget(pathLabel);
     texts->addWidget(reason);
     line->addLayout(texts, 1);
 
-    if (showInFinder) {
+    if (problem.showInFinder) {
         auto *reveal = new UxLinkButton(
             L(u"Finder에서 보기"_s, u"Show in Finder"_s), uxFont(UxTextStyle::caption), uxAccent(), row);
         reveal->setAccessibleDescription(path);
@@ -162,7 +218,7 @@ QWidget *ResultView::makeProblemRow(const QString &path, const QString &home, co
         buttonColumn->addStretch();
         line->addLayout(buttonColumn);
     }
-    row->setAccessibleName(pathLabel->fullText() + u", "_s + text);
+    row->setAccessibleName(pathLabel->fullText() + u", "_s + problem.text);
     return row;
 }
 

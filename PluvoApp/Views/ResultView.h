@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Records/PutBackReport.h"
 #include "Records/RemovalReport.h"
 
 #include <QUrl>
 #include <QWidget>
 
+class QBoxLayout;
 class UxButton;
 class UxLabel;
 class UxLinkButton;
@@ -12,7 +14,8 @@ class UxMinorCardFrame;
 
 /// The screen after a removal: one sentence of what went to the Trash, every path that did not
 /// with its reason (failed ones first, each revealable in the file manager), the card about the
-/// free Trellow diagnosis, and "Remove more apps".
+/// free Trellow diagnosis, and "Remove more apps"; when the removal was journaled, "Put back" and
+/// then what putting back did.
 class ResultView final : public QWidget
 {
     Q_OBJECT
@@ -33,22 +36,51 @@ public:
     UxLinkButton *trellowLink() const { return m_trellowLink; }
     UxButton *againButton() const { return m_again; }
 
+    /// Offers "Put back" beside "Remove more apps", for a removal whose journal was written; does
+    /// nothing when no item of the report has a known place in the Trash.
+    void offerPutBack();
+    /// Shows what putting back did, below the headline, and retires the "Put back" button.
+    void showPutBack(const PutBackReport &report);
+
+    /// Null until offered, and after the outcome is shown.
+    UxButton *putBackButton() const { return m_putBack; }
+    /// Null until the outcome is shown.
+    UxLabel *putBackHeadline() const { return m_putBackHeadline; }
+    /// Null unless something was not put back.
+    UxMinorCardFrame *putBackProblems() const { return m_putBackProblems; }
+
 Q_SIGNALS:
     /// The user wants to remove more apps: the window reloads the list.
     void removeMoreApps();
+    /// The user wants this removal put back: the window puts it back and calls showPutBack().
+    void putBackRequested();
 
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    UxMinorCardFrame *makeProblems(const RemovalReport &report, const QString &home);
-    QWidget *makeProblemRow(const QString &path, const QString &home, const QString &text, bool showInFinder);
+    struct ProblemRow {
+        QString path;
+        QString text;
+        bool showInFinder = false;
+    };
+
+    UxMinorCardFrame *makeProblems(const RemovalReport &report);
+    UxMinorCardFrame *makeProblemCard(const QString &label, const QList<ProblemRow> &rows);
+    QWidget *makeProblemRow(const ProblemRow &problem);
     QWidget *makeTrellowBlock();
 
+    QString m_home;
+    bool m_canPutBack = false;
+    QBoxLayout *m_stack = nullptr;
+    QBoxLayout *m_buttons = nullptr;
     UxLabel *m_headline = nullptr;
     UxLabel *m_trashNote = nullptr;
     UxMinorCardFrame *m_problems = nullptr;
     UxLinkButton *m_trellowLink = nullptr;
     UxButton *m_again = nullptr;
+    UxButton *m_putBack = nullptr;
+    UxLabel *m_putBackHeadline = nullptr;
+    UxMinorCardFrame *m_putBackProblems = nullptr;
 };

@@ -37,6 +37,9 @@ public:
     using LastUsed = std::function<std::optional<QDateTime>(const QString &path)>;
     using Clock = std::function<QDateTime()>;
     using BackgroundQuery = std::function<QCoro::Task<QSet<QString>>(QList<AppIdentity> apps)>;
+    /// Records a finished removal so that it can be put back: the journal's path, or nothing when
+    /// none was written.
+    using RemovalJournaling = std::function<QCoro::Task<std::optional<QString>>(RemovalReport report)>;
 
     /// Everything the model needs from outside. All functions must be safe to call from any thread;
     /// asynchronous ones must not rely on captures after their first suspension.
@@ -52,6 +55,8 @@ public:
         LastUsed lastUsed;
         Clock now = &QDateTime::currentDateTimeUtc;
         BackgroundQuery backgroundActive;
+        /// Awaited after every removal, before the report is shown; none keeps no journal.
+        RemovalJournaling journal;
     };
 
     struct Counts {

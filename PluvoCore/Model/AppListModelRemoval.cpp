@@ -109,13 +109,20 @@ QCoro::Task<> AppListModel::remove(RemovalPlan plan)
     setPhase(Phase::removing());
     cancelBackgroundPrepare();
 
+    // Held by value: the journal is written even when the model went away during the removal.
+    const RemovalJournaling journaling = m_services.journal;
     const RemovalReport report = co_await m_services.remover(plan.requests);
+    std::optional<QString> journal;
+    if (journaling) {
+        QCoro::Task<std::optional<QString>> writing = journaling(report);
+        journal = co_await std::move(writing);
+    }
     if (!self)
         co_return;
     qint64 moved = 0;
     for (const QString &path : report.trashed)
         moved += plan.sizes.value(path, 0);
-    setPhase(Phase::done(report, moved));
+    setPhase(Phase::done(report, moved, journal));
 }
 
 QString AppListModel::message(SafetyRejection rejection)

@@ -2,6 +2,8 @@
 
 #include "Records/RemovalReport.h"
 
+#include <optional>
+
 /// The phase of the list model.
 struct AppListPhase {
     enum class Case { loading, ready, removing, done };
@@ -9,11 +11,16 @@ struct AppListPhase {
     Case kind = Case::loading;
     RemovalReport report; ///< meaningful for `done`
     qint64 bytes = 0; ///< bytes moved to the Trash; meaningful for `done`
+    std::optional<QString> journal; ///< for `done`: the removal's journal, which puts it back; none when not written
 
     static AppListPhase loading() { return {}; }
-    static AppListPhase ready() { return {Case::ready, {}, 0}; }
-    static AppListPhase removing() { return {Case::removing, {}, 0}; }
-    static AppListPhase done(const RemovalReport &report, qint64 bytes) { return {Case::done, report, bytes}; }
+    static AppListPhase ready() { return {Case::ready, {}, 0, std::nullopt}; }
+    static AppListPhase removing() { return {Case::removing, {}, 0, std::nullopt}; }
+    static AppListPhase done(
+        const RemovalReport &report, qint64 bytes, const std::optional<QString> &journal = std::nullopt)
+    {
+        return {Case::done, report, bytes, journal};
+    }
 
     friend bool operator==(const AppListPhase &, const AppListPhase &) = default;
 };

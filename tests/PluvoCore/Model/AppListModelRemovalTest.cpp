@@ -183,3 +183,23 @@ TEST_F(AppListModelRemoval, RemoveMovesThroughRemovingToDoneCountingOnlyTrashedB
     await(h.model().remove(plan));
     EXPECT_EQ(h.removals.size(), 1) << "a second removal outside ready does nothing";
 }
+
+TEST_F(AppListModelRemoval, TheRemovalIsJournaledBeforeItsReportIsShown)
+{
+    h.model().toggle(listed.id());
+    ASSERT_TRUE(spinUntil([&] { return h.model().canRemove(); }));
+    const RemovalPlan plan = *h.model().makeRemovalPlan();
+    h.journalGate = std::make_shared<Gate>();
+    h.journalPath = u"/data/removals/1.json"_s;
+
+    auto removing = h.model().remove(plan);
+    ASSERT_TRUE(spinUntil([&] { return h.journaled.size() == 1; }));
+    EXPECT_EQ(h.model().phase(), Phase::removing()) << "the report waits for the journal";
+    h.journalGate->open();
+    await(std::move(removing));
+
+    const Phase done = h.model().phase();
+    EXPECT_EQ(done.kind, Phase::Case::done);
+    EXPECT_EQ(h.journaled, QList<RemovalReport> {done.report});
+    EXPECT_EQ(done.journal, h.journalPath);
+}

@@ -85,6 +85,11 @@ ModelHarness::ModelHarness()
             calls.append(u"background"_s);
             co_return QSet<QString>(backgroundActive);
         },
+        .journal = [this](RemovalReport report) -> QCoro::Task<std::optional<QString>> {
+            journaled.append(report);
+            co_await passGate(journalGate);
+            co_return std::optional<QString>(journalPath);
+        },
     };
     m_model = std::make_unique<AppListModel>(std::move(services));
 }

@@ -56,6 +56,10 @@ public:
     QList<QList<AppIdentity>> othersSeen; ///< the `others` of every scan, guarded by the GUI thread only
     QList<QList<RemovalRequest>> removals;
     QMap<QString, TrashOutcome> trashResult; ///< paths the fake remover reports as trashed or failed
+    /// When set, the journal of a removal waits here.
+    std::shared_ptr<Gate> journalGate;
+    QList<RemovalReport> journaled; ///< every report handed to the journal
+    std::optional<QString> journalPath; ///< what the journal answers
 
 private:
     std::unique_ptr<AppListModel> m_model;

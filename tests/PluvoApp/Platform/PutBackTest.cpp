@@ -1,0 +1,230 @@
+#include "Platform/PutBack.h"
+
+#include "CoroTest.h"
+#include "Platform/DirectTrasher.h"
+#include "Platform/PluvoEnvironment.h"
+#include "Platform/RemovalJournal.h"
+#include "SampleFiles.h"
+#include "SampleMac.h"
+#include "System/NoFollowPath.h"
+#include "TrashSandbox.h"
+#include "TreeSnapshot.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime now = QDateTime::fromSecsSinceEpoch(1'780'000'000, Qt::UTC);
+
+/// A sample Mac of three apps with leftovers and one bystander, and a sandboxed Trash.
+class PutBackTest : public testing::Test
+{
+protected:
+    PutBackTest()
+        : base(QDir(dir.path()).canonicalPath())
+        , sandbox(base + u"/sandbox"_s)
+        , mac(base + u"/mac"_s)
+    {
+        for (const QString &name : {u"Alpha"_s, u"Beta"_s, u"Gamma"_s}) {
+            const QString id = u"org.pluvotest."_s + name.toLower();
+            apps.append(mac.app(u"/Applications/"_s + name + u".app"_s).id(id).name(name).payload(2048).write());
+            mac.userFolder(u"Caches"_s, id, 4096, 3);
+            mac.userFile(u"Preferences"_s, id + u".plist"_s, 300);
+        }
+        savedState = mac.userFolder(u"Saved Application State"_s, u"org.pluvotest.gamma.savedState"_s, 512);
+        mac.app(u"/Applications/Bystander.app"_s).id(u"org.pluvotest.bystander"_s).write();
+        mac.userFile(u"Preferences"_s, u"org.pluvotest.bystander.plist"_s, 100);
+    }
+
+    QString journals() const { return RemovalJournal::folderOf(mac.home()); }
+
+    /// Removes the three apps with everything found for them, through the composition root.
+    AppListModel::Phase removeThree() const
+    {
+        const std::unique_ptr<AppListModel> model = PluvoEnvironment::makeModel(
+            {.root = mac.systemRoot(), .home = mac.home(), .scriptRunner = base + u"/no-osascript"_s}, true);
+        await(model->load());
+        for (const QString &app : apps) {
+            model->toggle(app);
+            await(model->prepare(app));
+        }
+        const std::optional<RemovalPlan> plan = model->makeRemovalPlan();
+        if (plan)
+            await(model->remove(*plan));
+        return model->phase();
+    }
+
+    /// Moves items to the sandboxed Trash with the real writer, as a removal does.
+    RemovalReport trash(const QStringList &paths) const
+    {
+        QList<TrashItem> items;
+        for (const QString &path : paths)
+            items.append(*NoFollowPath::pin(path, QFileInfo(path).path()));
+        const QMap<QString, TrashOutcome> outcomes = await(DirectTrasher(sandbox.trashFolder()).trash(items));
+        RemovalReport report;
+        for (const QString &path : paths) {
+            report.trashed.append(path);
+            report.placements.insert(path, *outcomes.value(path).placement);
+        }
+        return report;
+    }
+
+    QStringList inTrash(const QString &part) const
+    {
+        return QDir(sandbox.trashFolder() + u'/' + part).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir;
+    QString base;
+    TrashSandbox sandbox;
+    SampleMac mac;
+    QStringList apps;
+    QString savedState;
+};
+
+TEST_F(PutBackTest, ThreeAppsRemovedAndPutBackLeaveTheTreeAsItWas)
+{
+    const auto before = TreeSnapshot::take(mac.root());
+    const AppListModel::Phase phase = removeThree();
+    ASSERT_EQ(phase.kind, AppListModel::Phase::Case::done);
+    ASSERT_EQ(phase.report.removedApps.size(), 3);
+    ASSERT_TRUE(phase.journal);
+    const std::optional<JournaledRemoval> journal = RemovalJournal::read(*phase.journal);
+    ASSERT_TRUE(journal);
+    QStringList listed;
+    for (const JournalEntry &entry : journal->items) {
+        listed.append(entry.path);
+        EXPECT_EQ(entry.placement, phase.report.placements.value(entry.path)) << entry.path.toStdString();
+    }
+    EXPECT_EQ(listed, phase.report.trashed);
+    EXPECT_FALSE(QFileInfo(*phase.journal).permissions() & QFileDevice::ReadOther);
+
+    // The folder that held only a removed item goes too; putting back makes it again.
+    ASSERT_TRUE(QDir().rmdir(QFileInfo(savedState).path()));
+
+    const PutBackReport report = PutBack::removal(*phase.journal, now);
+    EXPECT_EQ(report.kind, PutBackReport::Case::done);
+    EXPECT_TRUE(report.notPutBack.isEmpty());
+    EXPECT_EQ(
+        QSet<QString>(report.putBack.cbegin(), report.putBack.cend()), QSet<QString>(listed.cbegin(), listed.cend()));
+    EXPECT_EQ(TreeSnapshot::take(mac.root()), before);
+    EXPECT_EQ(inTrash(u"files"_s), QStringList());
+    EXPECT_EQ(inTrash(u"info"_s), QStringList());
+    EXPECT_EQ(RemovalJournal::read(*phase.journal)->undoneAt, now);
+
+    const PutBackReport again = PutBack::removal(*phase.journal, now.addSecs(60));
+    EXPECT_EQ(again.kind, PutBackReport::Case::alreadyDone);
+    EXPECT_TRUE(again.putBack.isEmpty() && again.notPutBack.isEmpty());
+    EXPECT_EQ(RemovalJournal::read(*phase.journal)->undoneAt, now) << "the first put-back stays on record";
+    EXPECT_EQ(TreeSnapshot::take(mac.root()), before);
+}
+
+TEST_F(PutBackTest, AnItemGoneFromTheTrashOrWhosePlaceIsTakenIsLeftWhereItIs)
+{
+    const AppListModel::Phase phase = removeThree();
+    ASSERT_TRUE(phase.journal);
+    const QMap<QString, TrashPlacement> placements = phase.report.placements;
+    const QString emptied = apps[0];
+    const QString taken = apps[1];
+    const QString renamedInTrash = mac.userLibrary(u"Caches/org.pluvotest.gamma"_s);
+
+    // Emptied from the Trash in between.
+    ASSERT_TRUE(QDir(placements[emptied].path).removeRecursively());
+    ASSERT_TRUE(QFile::remove(placements[emptied].infoPath));
+    // Something new at the original path.
+    SampleFiles::writeFile(taken, "a new file the user made");
+    // The Trash was emptied and its name reused by another item from somewhere else.
+    ASSERT_TRUE(QDir(placements[renamedInTrash].path).removeRecursively());
+    ASSERT_TRUE(QFile::remove(placements[renamedInTrash].infoPath));
+    const QString stranger = mac.userFile(u"Caches"_s, u"stranger"_s, 10);
+    const RemovalReport other = trash({stranger});
+    ASSERT_TRUE(QDir().rename(other.placements[stranger].path, placements[renamedInTrash].path));
+    ASSERT_TRUE(QFile::rename(other.placements[stranger].infoPath, placements[renamedInTrash].infoPath));
+
+    const PutBackReport report = PutBack::removal(*phase.journal, now);
+
+    EXPECT_EQ(report.kind, PutBackReport::Case::done);
+    EXPECT_EQ(report.notPutBack,
+        (QMap<QString, PutBackProblem> {{emptied, PutBackProblem::notInTrash()}, {taken, PutBackProblem::placeTaken()},
+            {renamedInTrash, PutBackProblem::notInTrash()}}));
+    EXPECT_EQ(report.putBack.size(), phase.report.trashed.size() - 3);
+    for (const QString &path : report.putBack)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(emptied));
+    EXPECT_FALSE(QFileInfo::exists(renamedInTrash));
+    QFile takenFile(taken);
+    ASSERT_TRUE(takenFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(takenFile.readAll(), "a new file the user made");
+    EXPECT_TRUE(QFileInfo::exists(placements[taken].path)) << "left in the Trash";
+    EXPECT_TRUE(QFileInfo::exists(placements[taken].infoPath));
+    EXPECT_TRUE(QFileInfo::exists(placements[renamedInTrash].path)) << "the other item is not taken for this one";
+}
+
+TEST_F(PutBackTest, ACrashedRunLeavesAWholeJournalOrNothingThatCounts)
+{
+    const QString cache = mac.userLibrary(u"Caches/org.pluvotest.alpha"_s);
+    const QString prefs = mac.userLibrary(u"Preferences/org.pluvotest.alpha.plist"_s);
+    const auto before = TreeSnapshot::take(mac.root());
+    // The process died right after the journal was written: the journal is whole, and one item
+    // went through Finder, which does not say where it put it.
+    RemovalReport report = trash({cache, prefs});
+    const QString finderPlaced = apps[0];
+    const QString finderTrash = base + u"/finder-trash/Alpha.app"_s;
+    QDir().mkpath(QFileInfo(finderTrash).path());
+    ASSERT_TRUE(QDir().rename(finderPlaced, finderTrash));
+    report.trashed.prepend(finderPlaced);
+    // And one listed move that never reached the Trash: the run was cut short before it.
+    const QString unmoved = mac.userLibrary(u"Caches/org.pluvotest.beta"_s);
+    report.trashed.append(unmoved);
+    report.placements.insert(unmoved,
+        {.path = sandbox.trashFolder() + u"/files/org.pluvotest.beta"_s,
+            .infoPath = sandbox.trashFolder() + u"/info/org.pluvotest.beta.trashinfo"_s});
+    const std::optional<QString> journal = RemovalJournal::write(journals(), report, now);
+    ASSERT_TRUE(journal);
+    // A later write that never finished: a temporary file cut short, never renamed.
+    SampleFiles::writeFile(journals() + u"/.20991231-000000-000-deadbeef.json.1234abcd.tmp"_s, "{\"format\":1,\"remo");
+
+    EXPECT_EQ(RemovalJournal::list(journals()).size(), 1);
+    const PutBackReport putBack = PutBack::lastRemoval(journals(), now);
+
+    EXPECT_EQ(putBack.journal, *journal);
+    EXPECT_EQ(putBack.putBack, (QStringList {prefs, cache}));
+    EXPECT_EQ(putBack.notPutBack,
+        (QMap<QString, PutBackProblem> {
+            {finderPlaced, PutBackProblem::placeUnknown()}, {unmoved, PutBackProblem::notInTrash()}}));
+    ASSERT_TRUE(QDir().rename(finderTrash, finderPlaced));
+    EXPECT_EQ(TreeSnapshot::take(mac.root()), before);
+}
+
+TEST_F(PutBackTest, NothingToPutBackWritesNoJournalAndSaysSo)
+{
+    EXPECT_EQ(RemovalJournal::write(journals(), RemovalReport {}, now), std::nullopt);
+    EXPECT_EQ(PutBack::lastRemoval(journals(), now).kind, PutBackReport::Case::noRemoval);
+    SampleFiles::writeFile(journals() + u"/20260101-000000-000-00000000.json"_s, "not a journal");
+    EXPECT_EQ(PutBack::lastRemoval(journals(), now).kind, PutBackReport::Case::noRemoval);
+}
+
+TEST_F(PutBackTest, ListsJournalsNewestFirst)
+{
+    const QString cache = mac.userLibrary(u"Caches/org.pluvotest.alpha"_s);
+    const QString prefs = mac.userLibrary(u"Preferences/org.pluvotest.beta.plist"_s);
+    const std::optional<QString> older = RemovalJournal::write(journals(), trash({cache}), now);
+    const std::optional<QString> newer = RemovalJournal::write(journals(), trash({prefs}), now.addSecs(5));
+    ASSERT_TRUE(older && newer);
+
+    const QList<JournaledRemoval> listed = RemovalJournal::list(journals());
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].file, *newer);
+    EXPECT_EQ(listed[1].file, *older);
+    EXPECT_EQ(PutBack::lastRemoval(journals(), now).putBack, QStringList {prefs});
+    EXPECT_EQ(PutBack::lastRemoval(journals(), now).kind, PutBackReport::Case::alreadyDone)
+        << "the last removal is the newest, put back or not";
+}
+
+} // namespace
