@@ -7,6 +7,7 @@
 #include "Language/Lang.h"
 #include "Leftovers/DiskSize.h"
 #include "Leftovers/LeftoverFinder.h"
+#include "Leftovers/LibrarySnapshot.h"
 #include "Platform/DirectTrasher.h"
 #include "Platform/FinderTrasher.h"
 #include "Platform/LastUsedReader.h"
@@ -51,9 +52,9 @@ QCoro::Task<QList<AppIdentity>> ownerApps(Paths paths)
     co_return co_await QtConcurrent::run(query);
 }
 
-QCoro::Task<qint64> measuredSize(QString path)
+QCoro::Task<QList<qint64>> measuredSizes(QStringList paths)
 {
-    const auto measure = [path] { return DiskSize::allocatedBytes(path); };
+    const auto measure = [paths] { return DiskSize::allocatedBytes(paths); };
     co_return co_await QtConcurrent::run(measure);
 }
 
@@ -142,11 +143,14 @@ QString systemLibrary(const SystemRoot &root)
     return root.path(u"/Library"_s);
 }
 
-AppListModel::LeftoverScanning finder(const Paths &paths, bool canReadContainers)
+AppListModel::LeftoverFinding finder(const Paths &paths, bool canReadContainers)
 {
     const LeftoverFinder finder {
         .home = paths.home, .systemLibrary = systemLibrary(paths.root), .canReadContainers = canReadContainers};
-    return [finder](const AppIdentity &app, const QList<AppIdentity> &others) { return finder.scan(app, others); };
+    return [finder](const QList<AppIdentity> &known) -> AppListModel::LeftoverSearch {
+        const auto snapshot = std::make_shared<const LibrarySnapshot>(finder, known);
+        return [snapshot](const AppIdentity &app) { return snapshot->scan(app); };
+    };
 }
 
 std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContainers)
@@ -163,7 +167,7 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
         .catalog = [paths] { return installedApps(paths); },
         .owners = [paths] { return ownerApps(paths); },
         .finder = finder(paths, canReadContainers),
-        .sizer = &measuredSize,
+        .sizer = &measuredSizes,
         .remover = [remover](QList<RemovalRequest> requests) { return remover.run(std::move(requests)); },
         .running = running,
         .identify = [](const QString &path) { return AppCatalog::identity(path, CodesignReader()); },

@@ -43,7 +43,7 @@ TrustedPaths trustedPaths(const std::optional<QString> &root, const std::optiona
 QString systemLibrary(const SystemRoot &root);
 
 /// The leftover search for the user of `paths`, for the model and for `replaceFinder`.
-AppListModel::LeftoverScanning finder(const Paths &paths, bool canReadContainers);
+AppListModel::LeftoverFinding finder(const Paths &paths, bool canReadContainers);
 
 /// A list model with every service wired, not yet loaded.
 std::unique_ptr<AppListModel> makeModel(const Paths &paths, bool canReadContainers);

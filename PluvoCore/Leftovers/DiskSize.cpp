@@ -1,6 +1,7 @@
 #include "Leftovers/DiskSize.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,15 +22,19 @@ namespace {
 namespace Config {
 constexpr qint64 stopCheckInterval = 512;
 constexpr qint64 blockBytes = 512;
-constexpr size_t listingBytes = 64 * 1024;
-// A second thread pays off only for large trees: one joins once this many entries were seen
-// and more than one folder is waiting.
-constexpr qint64 helperAfterEntries = 2048;
+constexpr size_t listingBytes = 32 * 1024;
+// A second walker is asked for once this many entries were seen and at least two folders wait:
+// below that, handing it work costs more than it saves.
+constexpr qint64 helperAfterEntries = 32;
+// Listed folders stay open while their sub-folders wait, so that those open relative to them.
+// Past this many per walk a folder is closed and its sub-folders reopen it through the nearest
+// open ancestor, which keeps deep trees within the descriptor limit.
+constexpr int heldFolders = 128;
 } // namespace Config
 
-int openFolderForListing(const char *path)
+int openFolderForListing(int folder, const char *name)
 {
-    return ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 bool isDotOrDotDot(const char *name)
@@ -36,46 +42,71 @@ bool isDotOrDotDot(const char *name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-/// One measurement of a folder tree. Folders waiting to be listed sit on a shared stack that
-/// one or two workers take from; each worker reads a folder's entries with getdents64 and asks
-/// fstatat only for regular files, using the entry type the listing already carries.
+/// A listed folder whose sub-folders still wait: they open relative to it. `descriptor` is -1
+/// when it was closed to stay within the descriptor budget.
+struct OpenFolder {
+    std::shared_ptr<const OpenFolder> parent; ///< absent for a measured path
+    std::string name; ///< the name inside `parent`, or the whole measured path
+    int descriptor = -1;
+    std::atomic<int> *held = nullptr;
+
+    OpenFolder(std::shared_ptr<const OpenFolder> parent, std::string name, int descriptor, std::atomic<int> *held)
+        : parent(std::move(parent))
+        , name(std::move(name))
+        , descriptor(descriptor)
+        , held(held)
+    { }
+    OpenFolder(const OpenFolder &) = delete;
+    OpenFolder &operator=(const OpenFolder &) = delete;
+    ~OpenFolder()
+    {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            --*held;
+        }
+    }
+};
+
+/// A folder waiting to be listed, counted toward the measured path at `path`.
+struct PendingFolder {
+    std::shared_ptr<const OpenFolder> parent;
+    std::string name;
+    qsizetype path = 0;
+};
+
+/// One measurement of several folder trees. Folders waiting to be listed sit on a shared stack
+/// that this thread and, when there is work for two, a pool thread take from; each reads a
+/// folder's entries with getdents64 and asks fstatat only for regular files, using the entry type
+/// the listing already carries.
 class TreeWalk final
 {
 public:
-    TreeWalk(std::string top, std::stop_token stop, DiskSize::FolderOpener openFolder)
+    TreeWalk(qsizetype paths, std::stop_token stop, DiskSize::FolderOpener openFolder)
         : m_stop(std::move(stop))
         , m_openFolder(openFolder)
-    {
-        m_pending.push_back(std::move(top));
-    }
+        , m_totals(size_t(paths), 0)
+    { }
 
-    qint64 run()
+    void add(std::string top, qsizetype path) { m_pending.push_back({nullptr, std::move(top), path}); }
+
+    QList<qint64> run()
     {
-        std::jthread helper;
-        work([&] {
-            if (helper.joinable() || std::thread::hardware_concurrency() < 2)
-                return;
-            try {
-                helper = std::jthread([this] { work([] {}); });
-            } catch (const std::system_error &) {
-                // Without a second thread the walk simply stays on this one.
-            }
-        });
-        if (helper.joinable())
-            helper.join();
-        return m_total.load();
+        if (!m_pending.empty())
+            work(true);
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_helpers == 0; });
+        return QList<qint64>(m_totals.cbegin(), m_totals.cend());
     }
 
 private:
-    template<typename WantHelper>
-    void work(WantHelper &&wantHelper)
+    void work(bool mayAskForHelp)
     {
         std::vector<char> buffer(Config::listingBytes);
         std::vector<std::string> found;
-        qint64 bytes = 0;
+        std::vector<qint64> bytes(m_totals.size(), 0);
         qint64 entries = 0;
         for (;;) {
-            std::string folder;
+            PendingFolder folder;
             {
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [&] { return !m_pending.empty() || m_busy == 0 || m_stopped; });
@@ -85,38 +116,119 @@ private:
                 m_pending.pop_back();
                 ++m_busy;
             }
-            const bool finished = list(folder, buffer, found, bytes, entries);
-            bool helperWanted = false;
+            const int descriptor = open(folder);
+            const bool finished
+                = descriptor < 0 || list(descriptor, found, buffer, bytes[size_t(folder.path)], entries);
+            std::shared_ptr<const OpenFolder> opened;
+            if (!found.empty()) {
+                opened = std::make_shared<const OpenFolder>(
+                    folder.parent, std::move(folder.name), keep(descriptor), &m_held);
+            } else if (descriptor >= 0) {
+                ::close(descriptor);
+            }
+            bool wantHelper = false;
             {
                 std::lock_guard lock(m_mutex);
                 --m_busy;
-                for (std::string &sub : found)
-                    m_pending.push_back(std::move(sub));
+                for (std::string &name : found)
+                    m_pending.push_back({opened, std::move(name), folder.path});
                 if (!finished)
                     m_stopped = true;
-                helperWanted = entries >= Config::helperAfterEntries && m_pending.size() > 1;
+                wantHelper = mayAskForHelp && entries >= Config::helperAfterEntries && m_pending.size() > 1;
             }
             found.clear();
+            opened.reset();
             m_changed.notify_all();
-            if (helperWanted)
-                wantHelper();
+            if (wantHelper)
+                mayAskForHelp = !askForHelper();
         }
-        m_total += bytes;
+        std::lock_guard lock(m_mutex);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            m_totals[i] += bytes[i];
     }
 
-    // Adds the folder's regular files to `bytes` and its sub-folders to `found`; false when the
-    // walk was stopped part-way.
-    bool list(const std::string &folder, std::vector<char> &buffer, std::vector<std::string> &found, qint64 &bytes,
-        qint64 &entries)
+    // An idle pool thread joins the walk; when the pool is busy (with this walk's caller among
+    // others) a thread of the walk's own does, so that a second core is asked for either way.
+    bool askForHelper()
     {
-        const int fd = m_openFolder(folder.c_str());
-        if (fd < 0)
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_helpers;
+        }
+        const auto help = [this] {
+            work(false);
+            // Notified under the lock: once it is released the walk may end and be gone.
+            std::lock_guard lock(m_mutex);
+            --m_helpers;
+            m_changed.notify_all();
+        };
+        if (QThreadPool::globalInstance()->tryStart(help))
             return true;
-        bool finished = true;
+        try {
+            m_ownHelper = std::jthread(help);
+            return true;
+        } catch (const std::system_error &) {
+            std::lock_guard lock(m_mutex);
+            --m_helpers;
+            return false;
+        }
+    }
+
+    int keep(int descriptor)
+    {
+        if (descriptor < 0)
+            return -1;
+        if (++m_held > Config::heldFolders) {
+            --m_held;
+            ::close(descriptor);
+            return -1;
+        }
+        return descriptor;
+    }
+
+    int open(const PendingFolder &folder) const
+    {
+        if (!folder.parent)
+            return m_openFolder(AT_FDCWD, folder.name.c_str());
+        if (folder.parent->descriptor >= 0)
+            return m_openFolder(folder.parent->descriptor, folder.name.c_str());
+        const int parent = reopen(*folder.parent);
+        if (parent < 0)
+            return -1;
+        const int descriptor = m_openFolder(parent, folder.name.c_str());
+        ::close(parent);
+        return descriptor;
+    }
+
+    // Opens a folder that was closed again, one name at a time from its nearest open ancestor
+    // (or from its measured path), so that no single call sees a path longer than the limit.
+    int reopen(const OpenFolder &folder) const
+    {
+        std::vector<const OpenFolder *> chain;
+        const OpenFolder *open = &folder;
+        for (; open && open->descriptor < 0; open = open->parent.get())
+            chain.push_back(open);
+        int at = open ? open->descriptor : AT_FDCWD;
+        int owned = -1;
+        for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
+            const int next = m_openFolder(at, (*it)->name.c_str());
+            if (owned >= 0)
+                ::close(owned);
+            if (next < 0)
+                return -1;
+            owned = at = next;
+        }
+        return owned;
+    }
+
+    // Adds the folder's regular files to `bytes` and the names of its sub-folders to `found`;
+    // false when the walk was stopped part-way.
+    bool list(int folder, std::vector<std::string> &found, std::vector<char> &buffer, qint64 &bytes, qint64 &entries)
+    {
         for (;;) {
-            const ssize_t filled = ::getdents64(fd, buffer.data(), buffer.size());
+            const ssize_t filled = ::getdents64(folder, buffer.data(), buffer.size());
             if (filled <= 0)
-                break;
+                return true;
             for (ssize_t offset = 0; offset < filled;) {
                 const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer.data() + offset);
                 offset += entry->d_reclen;
@@ -127,36 +239,33 @@ private:
                 struct stat info {
                 };
                 if (type == DT_UNKNOWN) {
-                    if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                    if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
                         continue;
                     type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
-                } else if (type == DT_REG && ::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                } else if (type == DT_REG && ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
                     continue;
                 }
                 if (type == DT_REG && S_ISREG(info.st_mode))
                     bytes += qint64(info.st_blocks) * Config::blockBytes;
                 else if (type == DT_DIR)
-                    found.push_back(folder + '/' + name);
-                if (++entries % Config::stopCheckInterval == 0 && (m_stop.stop_requested() || m_stopped)) {
-                    finished = false;
-                    break;
-                }
+                    found.emplace_back(name);
+                if (++entries % Config::stopCheckInterval == 0 && (m_stop.stop_requested() || m_stopped))
+                    return false;
             }
-            if (!finished)
-                break;
         }
-        ::close(fd);
-        return finished;
     }
 
     const std::stop_token m_stop;
     const DiskSize::FolderOpener m_openFolder;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<std::string> m_pending; ///< folders not yet listed, taken from the back
-    int m_busy = 0; ///< workers listing a folder right now
+    std::vector<PendingFolder> m_pending; ///< folders not yet listed, taken from the back
+    int m_busy = 0; ///< walkers listing a folder right now
+    int m_helpers = 0; ///< pool threads started and not yet done
     std::atomic<bool> m_stopped = false;
-    std::atomic<qint64> m_total = 0;
+    std::atomic<int> m_held = 0; ///< open descriptors kept for waiting sub-folders
+    std::vector<qint64> m_totals;
+    std::jthread m_ownHelper; ///< last, so that it is joined before anything it uses goes
 };
 
 } // namespace
@@ -165,21 +274,33 @@ namespace DiskSize {
 
 qint64 allocatedBytes(const QString &path, std::stop_token stop)
 {
-    return allocatedBytes(path, std::move(stop), openFolderForListing);
+    return allocatedBytes(QStringList {path}, std::move(stop), openFolderForListing).constFirst();
 }
 
-qint64 allocatedBytes(const QString &path, std::stop_token stop, FolderOpener openFolder)
+QList<qint64> allocatedBytes(const QStringList &paths, std::stop_token stop)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {
-    };
-    if (native.isEmpty() || ::lstat(native.constData(), &info) != 0)
-        return 0;
-    if (S_ISREG(info.st_mode))
-        return qint64(info.st_blocks) * Config::blockBytes;
-    if (!S_ISDIR(info.st_mode))
-        return 0;
-    return TreeWalk(native.toStdString(), std::move(stop), openFolder).run();
+    return allocatedBytes(paths, std::move(stop), openFolderForListing);
+}
+
+QList<qint64> allocatedBytes(const QStringList &paths, std::stop_token stop, FolderOpener openFolder)
+{
+    QList<qint64> sizes(paths.size(), 0);
+    TreeWalk walk(paths.size(), std::move(stop), openFolder);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QByteArray native = QFile::encodeName(paths.at(i));
+        struct stat info {
+        };
+        if (native.isEmpty() || ::lstat(native.constData(), &info) != 0)
+            continue;
+        if (S_ISREG(info.st_mode))
+            sizes[i] = qint64(info.st_blocks) * Config::blockBytes;
+        else if (S_ISDIR(info.st_mode))
+            walk.add(native.toStdString(), i);
+    }
+    const QList<qint64> walked = walk.run();
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        sizes[i] += walked.at(i);
+    return sizes;
 }
 
 } // namespace DiskSize

@@ -31,6 +31,7 @@ struct LeftoverFinder {
     static QString updaterCacheSuffix();
 
     /// The items that belong to `app`; `others` holds every other known application, never `app`.
+    /// Reads the Library afresh; a `LibrarySnapshot` answers many scans from one reading.
     LeftoverScan scan(const AppIdentity &app, const QList<AppIdentity> &others) const;
 
     friend bool operator==(const LeftoverFinder &, const LeftoverFinder &) = default;

@@ -2,20 +2,27 @@
 
 OwnerIndex::OwnerIndex(const QList<AppIdentity> &apps)
 {
-    // Walking backwards lets an earlier application overwrite a later one's claim on a key.
-    for (qsizetype position = apps.size() - 1; position >= 0; --position) {
+    for (qsizetype position = 0; position < apps.size(); ++position) {
         for (const QString &key : apps.at(position).ownedIdentities())
-            m_firstOwner.insert(key, position);
+            m_owners[key].append(position);
     }
 }
 
-std::optional<qsizetype> OwnerIndex::firstOwner(const QStringList &keys) const
+std::optional<qsizetype> OwnerIndex::firstOwner(const QStringList &keys, const QList<qsizetype> &excluded) const
 {
     std::optional<qsizetype> first;
     for (const QString &key : keys) {
-        const auto found = m_firstOwner.constFind(key);
-        if (found != m_firstOwner.cend() && (!first || *found < *first))
-            first = *found;
+        const auto found = m_owners.constFind(key);
+        if (found == m_owners.cend())
+            continue;
+        for (const qsizetype position : *found) {
+            if (first && position >= *first)
+                break;
+            if (!excluded.contains(position)) {
+                first = position;
+                break;
+            }
+        }
     }
     return first;
 }

@@ -16,9 +16,10 @@ class OwnerIndex final
 public:
     explicit OwnerIndex(const QList<AppIdentity> &apps);
 
-    /// The position of the first application whose owned keys meet `keys`.
-    std::optional<qsizetype> firstOwner(const QStringList &keys) const;
+    /// The position of the first application whose owned keys meet `keys`, passing over the
+    /// applications at the `excluded` positions.
+    std::optional<qsizetype> firstOwner(const QStringList &keys, const QList<qsizetype> &excluded = {}) const;
 
 private:
-    QHash<QString, qsizetype> m_firstOwner; ///< key → position of the first application owning it
+    QHash<QString, QList<qsizetype>> m_owners; ///< key → positions of the applications owning it, ascending
 };

@@ -13,19 +13,22 @@ struct Preparation {
     QMap<QString, qint64> sizes;
 };
 
-// Runs on copies only, so it never touches the model: the scan goes to the thread pool, the
-// sizes are measured one after another through the sizer.
+// Runs on copies only, so it never touches the model: once the Library reading is there, the
+// scan goes to the thread pool, then the bundle and every item are measured in one call, so
+// that the sizer may walk them side by side.
 QCoro::Task<Preparation> measure(
-    AppListModel::LeftoverScanning finder, AppIdentity app, QList<AppIdentity> others, AppListModel::Sizer sizer)
+    QFuture<AppListModel::LeftoverSearch> library, AppIdentity app, AppListModel::Sizer sizer)
 {
     Preparation result;
-    const auto search = [finder, app, others] { return finder(app, others); };
-    result.scan = co_await QtConcurrent::run(search);
+    const AppListModel::LeftoverSearch search = co_await library;
+    const auto find = [search, app] { return search(app); };
+    result.scan = co_await QtConcurrent::run(find);
     QStringList paths {app.url};
     for (const Leftover &item : result.scan.items)
         paths.append(item.url);
-    for (const QString &path : paths)
-        result.sizes.insert(path, co_await sizer(path));
+    const QList<qint64> sizes = co_await sizer(paths);
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        result.sizes.insert(paths.at(i), sizes.value(i));
     co_return result;
 }
 
@@ -95,6 +98,7 @@ QCoro::Task<> AppListModel::load()
     // generation again as the new list appears keeps its results out of the new rows.
     ++m_scanGeneration;
     m_rows = std::move(rows);
+    m_library.reset();
     m_selected.clear();
     m_pickOrder.clear();
     m_focused.reset();
@@ -138,8 +142,8 @@ QCoro::Task<> AppListModel::prepare(QString id)
     const quint64 generation = m_scanGeneration;
 
     // Every argument is named: GCC 12 destroys temporaries made inside a co_await expression twice.
-    const QList<AppIdentity> others = othersFor(id);
-    const Preparation result = co_await measure(m_services.finder, row->app, others, m_services.sizer);
+    const QFuture<LeftoverSearch> library = librarySearch();
+    const Preparation result = co_await measure(library, row->app, m_services.sizer);
     if (!self || m_scanGeneration != generation)
         co_return;
     AppRow *current = findRow(id);
@@ -150,7 +154,7 @@ QCoro::Task<> AppListModel::prepare(QString id)
     Q_EMIT changed();
 }
 
-void AppListModel::replaceFinder(LeftoverScanning finder)
+void AppListModel::replaceFinder(LeftoverFinding finder)
 {
     m_services.finder = std::move(finder);
     invalidateScans();
@@ -193,13 +197,21 @@ const AppRow *AppListModel::findRow(const QString &id) const
     return const_cast<AppListModel *>(this)->findRow(id);
 }
 
-QList<AppIdentity> AppListModel::othersFor(const QString &id) const
+// One reading of the Library serves every scan until the list, the finder or the scans change,
+// which all raise the generation; the known applications are the owners and the rows, one per path.
+QFuture<AppListModel::LeftoverSearch> AppListModel::librarySearch()
 {
-    QList<AppIdentity> listed;
-    listed.reserve(m_rows.size());
-    for (const AppRow &row : m_rows)
-        listed.append(row.app);
-    return otherApps(m_ownerApps, listed, id);
+    if (!m_library || m_library->generation != m_scanGeneration) {
+        QList<AppIdentity> listed;
+        listed.reserve(m_rows.size());
+        for (const AppRow &row : m_rows)
+            listed.append(row.app);
+        const LeftoverFinding finder = m_services.finder;
+        const QList<AppIdentity> known = otherApps(m_ownerApps, listed, QString());
+        const auto read = [finder, known] { return finder(known); };
+        m_library = LibraryReading {.generation = m_scanGeneration, .search = QtConcurrent::run(read)};
+    }
+    return m_library->search;
 }
 
 void AppListModel::setPhase(Phase phase)

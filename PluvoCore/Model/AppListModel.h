@@ -8,6 +8,7 @@
 #include "Records/SafetyRejection.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QObject>
 
 #include <functional>
@@ -25,9 +26,14 @@ public:
     using Phase = AppListPhase;
 
     using AppsQuery = std::function<QCoro::Task<QList<AppIdentity>>()>;
-    /// The leftover search (`LeftoverFinder::scan`): synchronous, run off the GUI thread.
-    using LeftoverScanning = std::function<LeftoverScan(const AppIdentity &app, const QList<AppIdentity> &others)>;
-    using Sizer = std::function<QCoro::Task<qint64>(QString path)>;
+    /// The leftover search over one reading of the Library (`LibrarySnapshot::scan`): its others
+    /// are the known applications at other paths. Synchronous, run off the GUI thread.
+    using LeftoverSearch = std::function<LeftoverScan(const AppIdentity &app)>;
+    /// Reads the Library once for every known application and returns the search that answers
+    /// from that reading (`LibrarySnapshot`). Synchronous, run off the GUI thread.
+    using LeftoverFinding = std::function<LeftoverSearch(const QList<AppIdentity> &known)>;
+    /// The allocated sizes of several items, in the order given, measured side by side.
+    using Sizer = std::function<QCoro::Task<QList<qint64>>(QStringList paths)>;
     /// Executes a removal (`Remover::run`).
     using RemovalRunning = std::function<QCoro::Task<RemovalReport>(QList<RemovalRequest> requests)>;
     using RunningQuery = std::function<QCoro::Task<QSet<QString>>()>;
@@ -46,7 +52,7 @@ public:
     struct Services {
         AppsQuery catalog;
         AppsQuery owners;
-        LeftoverScanning finder;
+        LeftoverFinding finder;
         Sizer sizer;
         RemovalRunning remover;
         RunningQuery running;
@@ -88,7 +94,7 @@ public:
     void startBackgroundPrepare();
     QCoro::Task<> prepare(QString id);
     QStringList prepareOrder() const;
-    void replaceFinder(LeftoverScanning finder);
+    void replaceFinder(LeftoverFinding finder);
     QCoro::Task<> refreshRunning();
 
     // Derived state for the views.
@@ -124,7 +130,7 @@ private:
     const AppRow *findRow(const QString &id) const;
     QList<AppRow> unusedRows() const;
     QList<AppRow> selectedRows() const;
-    QList<AppIdentity> othersFor(const QString &id) const;
+    QFuture<LeftoverSearch> librarySearch();
     void select(const QString &id);
     void setPhase(Phase phase);
     void cancelBackgroundPrepare();
@@ -151,4 +157,11 @@ private:
     quint64 m_runningTicket = 0;
     quint64 m_runningShown = 0;
     QSet<QString> m_runningSet;
+
+    /// The Library reading every scan of one generation answers from, started by the first of them.
+    struct LibraryReading {
+        quint64 generation = 0;
+        QFuture<LeftoverSearch> search;
+    };
+    std::optional<LibraryReading> m_library;
 };

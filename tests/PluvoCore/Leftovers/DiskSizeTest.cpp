@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -36,14 +38,69 @@ qint64 allocatedOnDisk(const QStringList &paths)
 }
 
 // Refuses every folder called "Locked", the way a folder without read permission answers.
-int refuseLockedFolders(const char *path)
+int refuseLockedFolders(int folder, const char *name)
 {
-    if (QByteArray(path).endsWith("/Locked")) {
+    const QByteArray path(name);
+    if (path == "Locked" || path.endsWith("/Locked")) {
         errno = EACCES;
         return -1;
     }
-    return ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
+
+// A chain of folders whose whole path is far longer than the system's path limit, with a file
+// every few levels. Made and removed one level at a time relative to its parent, since no call
+// that takes the whole path can reach its bottom.
+class DeepChain final
+{
+public:
+    DeepChain(const QString &top, int levels, const std::string &name)
+        : m_name(name)
+    {
+        m_folders.push_back(::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        for (int level = 0; level < levels && m_folders.back() >= 0; ++level) {
+            const int parent = m_folders.back();
+            if (::mkdirat(parent, name.c_str(), 0755) != 0)
+                break;
+            m_folders.push_back(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (level % 10 == 9 || level == levels - 1)
+                writeFile(m_folders.back(), 100 + level * 50);
+        }
+    }
+    ~DeepChain()
+    {
+        for (size_t level = m_folders.size(); level-- > 0;) {
+            ::unlinkat(m_folders[level], "f", 0);
+            ::close(m_folders[level]);
+            if (level > 0)
+                ::unlinkat(m_folders[level - 1], m_name.c_str(), AT_REMOVEDIR);
+        }
+    }
+    DeepChain(const DeepChain &) = delete;
+    DeepChain &operator=(const DeepChain &) = delete;
+
+    int levels() const { return int(m_folders.size()) - 1; }
+    qint64 bytes() const { return m_bytes; }
+
+private:
+    void writeFile(int folder, size_t size)
+    {
+        const int fd = ::openat(folder, "f", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return;
+        const std::string contents(size, 'x');
+        struct stat info {
+        };
+        if (::write(fd, contents.data(), contents.size()) == ssize_t(size) && ::fsync(fd) == 0
+            && ::fstat(fd, &info) == 0)
+            m_bytes += qint64(info.st_blocks) * 512;
+        ::close(fd);
+    }
+
+    std::string m_name;
+    std::vector<int> m_folders; ///< the top, then each level
+    qint64 m_bytes = 0;
+};
 
 class DiskSizeTest : public ::testing::Test
 {
@@ -103,8 +160,8 @@ TEST_F(DiskSizeTest, SkipsAFolderThatCannotBeListedAndCountsTheRest)
     m_mac.file(top + u"/Locked/secret.bin"_s, 100'000);
     m_mac.file(top + u"/Open/Locked/deeper.bin"_s, 100'000);
 
-    EXPECT_EQ(DiskSize::allocatedBytes(top, {}, refuseLockedFolders), allocatedOnDisk(readable));
-    EXPECT_EQ(DiskSize::allocatedBytes(top + u"/Locked"_s, {}, refuseLockedFolders), 0);
+    EXPECT_EQ(DiskSize::allocatedBytes({top, top + u"/Locked"_s}, {}, refuseLockedFolders),
+        (QList<qint64> {allocatedOnDisk(readable), 0}));
 }
 
 TEST_F(DiskSizeTest, HardLinksCountPerEntryAndSymbolicLinksCountNothing)
@@ -148,4 +205,38 @@ TEST_F(DiskSizeTest, StoppedWalkReturnsAPartialTotalPartWayThroughAFolder)
     const qint64 partial = DiskSize::allocatedBytes(top, stop.get_token());
     EXPECT_GT(partial, 0);
     EXPECT_LE(partial, full / 5'000 * 512);
+}
+
+TEST_F(DiskSizeTest, TreeDeeperThanThePathLimitCountsWhole)
+{
+    const QString top = m_mac.folder(u"/Deep"_s);
+    // Deep enough that its path passes 4,096 bytes and that folders far from the top must be
+    // reopened through their ancestors rather than kept open.
+    const std::string name(40, 'n');
+    const DeepChain chain(top, 180, name);
+    ASSERT_EQ(chain.levels(), 180);
+    ASSERT_GT(chain.levels() * (name.size() + 1), 4096u);
+    ASSERT_GT(chain.bytes(), 0);
+    const QString beside = m_mac.file(top + u"/beside.bin"_s, 3'000);
+
+    EXPECT_EQ(DiskSize::allocatedBytes(top), chain.bytes() + allocatedOnDisk(beside));
+}
+
+TEST_F(DiskSizeTest, SeveralPathsMeasuredSideBySideGiveEachItsOwnSize)
+{
+    const QString large = m_mac.folder(u"/Applications/Large.app"_s);
+    for (int i = 0; i < 3'000; ++i)
+        m_mac.file(large + u"/Contents/F%1/S%2/f%3"_s.arg(i % 30).arg(i % 7).arg(i), 1 + i % 5'000);
+    const QString leftover = m_mac.folder(u"~/Library/Caches/com.example.app"_s);
+    m_mac.file(leftover + u"/a/b.bin"_s, 12'000);
+    const QString file = m_mac.file(u"~/Library/Preferences/com.example.app.plist"_s, 900);
+    const QString link = m_mac.symlink(u"~/Library/Caches/link"_s, large);
+    const QStringList paths {large, m_mac.path(u"/missing"_s), leftover, file, link, large};
+
+    QList<qint64> oneByOne;
+    for (const QString &path : paths)
+        oneByOne.append(DiskSize::allocatedBytes(path));
+    ASSERT_GT(oneByOne.first(), 3'000 * 512);
+
+    EXPECT_EQ(DiskSize::allocatedBytes(paths), oneByOne);
 }

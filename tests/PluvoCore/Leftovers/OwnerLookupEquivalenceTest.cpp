@@ -1,6 +1,10 @@
+#include "CoroTest.h"
 #include "Leftovers/LaunchdJob.h"
 #include "Leftovers/LeftoverFinder.h"
 #include "Leftovers/LeftoverNames.h"
+#include "Leftovers/LibrarySnapshot.h"
+#include "Model/AppListModel.h"
+#include "Model/LeftoverOwners.h"
 #include "SampleMac.h"
 
 #include <QDir>
@@ -259,6 +263,41 @@ QSet<QString> ownerNames(const SampleMac &mac, const Leftover &item, const QList
     return names;
 }
 
+// The finder as the composition root wires it: one snapshot per reading.
+AppListModel::LeftoverFinding snapshotFinding(const LeftoverFinder &finder)
+{
+    return [finder](const QList<AppIdentity> &known) -> AppListModel::LeftoverSearch {
+        const auto snapshot = std::make_shared<const LibrarySnapshot>(finder, known);
+        return [snapshot](const AppIdentity &app) { return snapshot->scan(app); };
+    };
+}
+
+// A model whose catalog and owners are fixed lists, with the real leftover search and nothing
+// else of the system behind it.
+std::unique_ptr<AppListModel> modelOf(
+    const QList<AppIdentity> &listed, const QList<AppIdentity> &owners, const LeftoverFinder &finder)
+{
+    const auto none = []() -> QCoro::Task<QSet<QString>> { co_return QSet<QString>(); };
+    return std::make_unique<AppListModel>(AppListModel::Services {
+        .catalog = [listed]() -> QCoro::Task<QList<AppIdentity>> { co_return QList<AppIdentity>(listed); },
+        .owners = [owners]() -> QCoro::Task<QList<AppIdentity>> { co_return QList<AppIdentity>(owners); },
+        .finder = snapshotFinding(finder),
+        .sizer = [](QStringList paths) -> QCoro::Task<QList<qint64>> { co_return QList<qint64>(paths.size(), 0); },
+        .remover = [](QList<RemovalRequest>) -> QCoro::Task<RemovalReport> { co_return RemovalReport {}; },
+        .running = none,
+        .identify = [](const QString &) { return std::optional<AppIdentity>(); },
+        .safety = [](const QString &) { return std::optional<SafetyRejection>(); },
+        .lastUsed = [](const QString &) { return std::optional<QDateTime>(); },
+        .backgroundActive = [](QList<AppIdentity>) -> QCoro::Task<QSet<QString>> { co_return QSet<QString>(); },
+    });
+}
+
+bool hasNamesake(const AppIdentity &app, const QList<AppIdentity> &others)
+{
+    return std::any_of(others.cbegin(), others.cend(),
+        [&](const AppIdentity &other) { return QString::compare(other.name, app.name, Qt::CaseInsensitive) == 0; });
+}
+
 } // namespace
 
 TEST(OwnerLookup, IndexedScansEqualTheRuleOnCrowdedTrees)
@@ -289,4 +328,58 @@ TEST(OwnerLookup, IndexedScansEqualTheRuleOnCrowdedTrees)
              LeftoverKind::Case::shared})
         EXPECT_GT(kinds.value(kind), 5) << int(kind);
     EXPECT_GT(sharedAmongSeveral, 5);
+}
+
+TEST(OwnerLookup, WholePreparationEqualsThePerAppScanItemByItem)
+{
+    QHash<LeftoverKind::Case, int> kinds;
+    int withNamesake = 0;
+    int fromJobs = 0;
+    for (unsigned seed : {4u, 5u, 6u}) {
+        QTemporaryDir dir;
+        const SampleMac mac(dir.path());
+        const CrowdedMac crowded(mac, seed, 27);
+        // Two thirds are listed; the owners overlap them, with stale identities for the shared
+        // paths that the listed ones must replace, and bring applications of their own.
+        const QList<AppIdentity> listed = crowded.apps().mid(0, 18);
+        QList<AppIdentity> owners = crowded.apps().mid(9);
+        for (qsizetype i = 0; i < 9; ++i) {
+            owners[i].name += u" (old)"_s;
+            owners[i].appGroups.append(u"group.com.vendor0.shared1"_s);
+        }
+        LeftoverFinder finder {.home = mac.home(), .systemLibrary = mac.systemLibrary()};
+        const auto model = modelOf(listed, owners, finder);
+        await(model->load());
+
+        for (const bool containers : {false, true}) {
+            if (containers) {
+                finder.canReadContainers = true;
+                model->replaceFinder(snapshotFinding(finder));
+            }
+            model->startBackgroundPrepare();
+            ASSERT_TRUE(spinUntil([&] {
+                const QList<AppRow> &rows = model->rows();
+                return std::all_of(rows.cbegin(), rows.cend(), [](const AppRow &row) { return row.scan.has_value(); });
+            }));
+            for (const AppRow &row : model->rows()) {
+                const QList<AppIdentity> others = otherApps(owners, listed, row.id());
+                const LeftoverScan expected = scanByTheRule(finder, row.app, others);
+                ASSERT_EQ(row.scan->skippedForPermission, !containers);
+                ASSERT_EQ(row.scan->items.size(), expected.items.size())
+                    << "seed " << seed << ", " << row.id().toStdString();
+                for (qsizetype i = 0; i < expected.items.size(); ++i)
+                    ASSERT_EQ(row.scan->items.at(i), expected.items.at(i)) << "seed " << seed << ", item " << i;
+                withNamesake += hasNamesake(row.app, others);
+                for (const Leftover &item : expected.items) {
+                    ++kinds[item.kind.kind];
+                    fromJobs += item.url.contains(u"/Launch"_s);
+                }
+            }
+        }
+    }
+    for (const auto kind : {LeftoverKind::Case::exact, LeftoverKind::Case::nameMatch, LeftoverKind::Case::systemArea,
+             LeftoverKind::Case::shared})
+        EXPECT_GT(kinds.value(kind), 5) << int(kind);
+    EXPECT_GT(withNamesake, 5);
+    EXPECT_GT(fromJobs, 5);
 }

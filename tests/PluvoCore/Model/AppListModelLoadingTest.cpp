@@ -123,6 +123,33 @@ TEST(AppListModelLoading, ARowsOwnIdentityReplacesAnOwnerWithTheSamePath)
     EXPECT_EQ(h.othersSeen[0], QList<AppIdentity> {betaApp});
 }
 
+TEST(AppListModelLoading, OneLibraryReadingServesEveryScanUntilTheListOrTheFinderChanges)
+{
+    ModelHarness h;
+    h.owners = {gammaApp};
+    h.loadApps({alphaApp, betaApp});
+
+    h.prepare(alphaApp.id());
+    h.prepare(betaApp.id());
+    ASSERT_EQ(h.knownSeen.size(), 1) << "both scans answer from one reading";
+    EXPECT_EQ(h.knownSeen[0], (QList<AppIdentity> {gammaApp, alphaApp, betaApp}));
+    EXPECT_EQ(h.scanCount, 2);
+
+    h.loadApps({betaApp});
+    h.prepare(betaApp.id());
+    ASSERT_EQ(h.knownSeen.size(), 2) << "a reload reads the Library again";
+    EXPECT_EQ(h.knownSeen[1], (QList<AppIdentity> {gammaApp, betaApp}));
+
+    int readings = 0;
+    h.model().replaceFinder([&readings](const QList<AppIdentity> &) -> AppListModel::LeftoverSearch {
+        ++readings;
+        return [](const AppIdentity &) { return LeftoverScan {}; };
+    });
+    h.prepare(betaApp.id());
+    EXPECT_EQ(readings, 1) << "a new finder reads the Library itself";
+    EXPECT_EQ(h.knownSeen.size(), 2);
+}
+
 TEST(AppListModelLoading, ResultOfAPreparationStartedBeforeAReloadIsDropped)
 {
     ModelHarness h;
@@ -191,7 +218,9 @@ TEST(AppListModelLoading, ReplacingTheFinderInvalidatesScansAndDropsResultsInFli
     auto preparing = h.model().prepare(alphaApp.id());
     ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 1; }));
 
-    h.model().replaceFinder([](const AppIdentity &, const QList<AppIdentity> &) { return LeftoverScan {}; });
+    h.model().replaceFinder([](const QList<AppIdentity> &) -> AppListModel::LeftoverSearch {
+        return [](const AppIdentity &) { return LeftoverScan {}; };
+    });
     h.sizeGate->open();
     await(std::move(preparing));
 

@@ -34,18 +34,28 @@ ModelHarness::ModelHarness()
             calls.append(u"owners"_s);
             co_return QList<AppIdentity>(owners);
         },
-        .finder =
-            [this](const AppIdentity &app, const QList<AppIdentity> &others) {
+        .finder = [this](const QList<AppIdentity> &known) -> AppListModel::LeftoverSearch {
+            {
+                QMutexLocker lock(&othersMutex);
+                knownSeen.append(known);
+            }
+            return [this, known](const AppIdentity &app) {
                 ++scanCount;
+                QList<AppIdentity> others = known;
+                others.removeIf([&](const AppIdentity &other) { return other.id() == app.id(); });
                 {
                     QMutexLocker lock(&othersMutex);
                     othersSeen.append(others);
                 }
                 return scans.value(app.url);
-            },
-        .sizer = [this](QString path) -> QCoro::Task<qint64> {
+            };
+        },
+        .sizer = [this](QStringList paths) -> QCoro::Task<QList<qint64>> {
             co_await passGate(sizeGate);
-            co_return sizes.value(path, 1);
+            QList<qint64> measured;
+            for (const QString &path : std::as_const(paths))
+                measured.append(sizes.value(path, 1));
+            co_return measured;
         },
         .remover = [this](QList<RemovalRequest> requests) -> QCoro::Task<RemovalReport> {
             removals.append(requests);
@@ -97,8 +107,12 @@ ModelHarness::ModelHarness()
 ModelHarness::~ModelHarness()
 {
     m_model.reset();
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
+    // A preparation hops between the pool and this thread (the Library reading, then the scan),
+    // and each hop back may start more pool work: run both out until neither has any.
+    do {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    } while (QThreadPool::globalInstance()->activeThreadCount() > 0);
 }
 
 AppIdentity ModelHarness::app(const QString &name, const QString &bundleID)

@@ -54,6 +54,7 @@ public:
     QStringList calls; ///< the order in which asynchronous services were entered
     std::atomic<int> scanCount = 0;
     QList<QList<AppIdentity>> othersSeen; ///< the `others` of every scan, guarded by the GUI thread only
+    QList<QList<AppIdentity>> knownSeen; ///< the known applications of every Library reading
     QList<QList<RemovalRequest>> removals;
     QMap<QString, TrashOutcome> trashResult; ///< paths the fake remover reports as trashed or failed
     /// When set, the journal of a removal waits here.

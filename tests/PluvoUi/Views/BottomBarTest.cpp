@@ -114,11 +114,13 @@ TEST_F(BottomBarTest, ShowsFindingFilesWhileAPickIsScannedAndOnlyTheSpinnerWhile
     const LanguageScope english(Lang::en);
     // The real search, held back until the test has looked at the bar.
     auto held = std::make_shared<QSemaphore>();
-    m_model->replaceFinder([held, finder = PluvoEnvironment::finder(m_paths, true)](
-                               const AppIdentity &app, const QList<AppIdentity> &others) {
-        held->acquire();
-        held->release();
-        return finder(app, others);
+    m_model->replaceFinder([held, finder = PluvoEnvironment::finder(m_paths, true)](const QList<AppIdentity> &known) {
+        const AppListModel::LeftoverSearch search = finder(known);
+        return AppListModel::LeftoverSearch([held, search](const AppIdentity &app) {
+            held->acquire();
+            held->release();
+            return search(app);
+        });
     });
     m_model->toggle(m_editor);
     EXPECT_TRUE(m_model->isScanningSelection());

@@ -1,0 +1,195 @@
+// The whole preparation of the list model as the window runs it (catalog, owners, running state,
+// then every row's leftover scan and sizes) on a generated Mac of 300 applications, against
+// `du -s -l` over the same bundles and leftovers, warm cache, interleaved rounds. The scans of
+// every application from one Library reading are also timed on their own. `--quarter` runs on
+// a tree a quarter the size.
+
+#include "BenchMac.h"
+#include "Model/AppListModel.h"
+#include "Platform/PluvoEnvironment.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Config {
+constexpr int rounds = 5;
+constexpr qint64 fullFiles = 800'000;
+} // namespace Config
+
+struct Preparation {
+    qint64 nanoseconds = 0;
+    qint64 loading = 0; ///< of which the catalog, owners and running state
+    double cores = 0; ///< processor time over elapsed time: how many cores it kept busy
+    QStringList paths; ///< every path the preparation measured, once
+    qint64 bytes = 0;
+};
+
+bool allPrepared(const AppListModel &model)
+{
+    const QList<AppRow> &rows = model.rows();
+    return std::all_of(rows.cbegin(), rows.cend(), [](const AppRow &row) { return row.scan.has_value(); });
+}
+
+qint64 processorTime()
+{
+    struct rusage usage {
+    };
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto nanoseconds
+        = [](const timeval &time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_usec * 1'000; };
+    return nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
+}
+
+Preparation prepareAll(const PluvoEnvironment::Paths &paths)
+{
+    const qint64 processorBefore = processorTime();
+    QElapsedTimer timer;
+    timer.start();
+    const auto model = PluvoEnvironment::makeModel(paths, true);
+    QCoro::waitFor(model->load());
+    const qint64 loading = timer.nsecsElapsed();
+    QEventLoop loop;
+    QObject::connect(model.get(), &AppListModel::changed, &loop, [&] {
+        if (allPrepared(*model))
+            loop.quit();
+    });
+    model->startBackgroundPrepare();
+    if (!allPrepared(*model))
+        loop.exec();
+    Preparation result {.nanoseconds = timer.nsecsElapsed(), .loading = loading};
+    result.cores = double(processorTime() - processorBefore) / double(result.nanoseconds);
+    QSet<QString> seen;
+    for (const AppRow &row : model->rows()) {
+        for (auto it = row.bytes.cbegin(); it != row.bytes.cend(); ++it) {
+            result.bytes += it.value();
+            if (!seen.contains(it.key())) {
+                seen.insert(it.key());
+                result.paths.append(it.key());
+            }
+        }
+    }
+    return result;
+}
+
+// One Library reading for every listed application, then each application's scan from it.
+qint64 scanAll(const PluvoEnvironment::Paths &paths, const QList<AppIdentity> &apps, qint64 &items)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const AppListModel::LeftoverSearch search = PluvoEnvironment::finder(paths, true)(apps);
+    items = 0;
+    for (const AppIdentity &app : apps)
+        items += search(app).items.size();
+    return timer.nsecsElapsed();
+}
+
+qint64 childProcessorTime()
+{
+    struct rusage usage {
+    };
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1'000'000'000
+        + qint64(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1'000;
+}
+
+qint64 runDu(const QStringList &paths, qint64 &kilobytes)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess du;
+    du.start(u"du"_s, QStringList {u"-s"_s, u"-l"_s, u"-k"_s} + paths);
+    du.waitForFinished(-1);
+    const qint64 elapsed = timer.nsecsElapsed();
+    kilobytes = 0;
+    for (const QByteArray &line : du.readAllStandardOutput().split('\n'))
+        kilobytes += line.split('\t').first().toLongLong();
+    return elapsed;
+}
+
+template<typename T>
+T median(QList<T> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const bool quarter = application.arguments().contains(u"--quarter"_s);
+    const BenchShape shape {.apps = 300, .files = quarter ? Config::fullFiles / 4 : Config::fullFiles};
+    QTemporaryDir dir(QDir::tempPath() + u"/pluvo-preparation-bench-XXXXXX"_s);
+    const SampleMac mac(dir.path());
+    std::printf("generating about %lld files for %d apps...\n", static_cast<long long>(shape.files), shape.apps);
+    QElapsedTimer generation;
+    generation.start();
+    const BenchTree tree = BenchMac::generate(mac, shape);
+    std::printf("%lld bulk files in %lld bundles and %lld Library items, generated in %.1f s\n",
+        static_cast<long long>(tree.files), static_cast<long long>(tree.bundles.size()),
+        static_cast<long long>(tree.libraryItems.size()), generation.elapsed() / 1e3);
+
+    const PluvoEnvironment::Paths paths {.root = mac.systemRoot(), .home = mac.home()};
+    const auto lister = PluvoEnvironment::makeModel(paths, true);
+    QCoro::waitFor(lister->load());
+    QList<AppIdentity> apps;
+    for (const AppRow &row : lister->rows())
+        apps.append(row.app);
+
+    const Preparation first = prepareAll(paths); // warms the caches and names the paths for du
+    std::printf("%lld rows, %lld measured paths\n", static_cast<long long>(apps.size()),
+        static_cast<long long>(first.paths.size()));
+    QList<double> ratios;
+    QList<qint64> scanTimes;
+    qint64 duKilobytes = 0;
+    qint64 items = 0;
+    for (int round = 1; round <= Config::rounds; ++round) {
+        // The order alternates, so that neither side always runs right after the other.
+        qint64 du = 0;
+        qint64 duProcessor = 0;
+        const auto measureDu = [&] {
+            const qint64 before = childProcessorTime();
+            du = runDu(first.paths, duKilobytes);
+            duProcessor = childProcessorTime() - before;
+        };
+        Preparation ours;
+        if (round % 2) {
+            measureDu();
+            ours = prepareAll(paths);
+        } else {
+            ours = prepareAll(paths);
+            measureDu();
+        }
+        const qint64 scans = scanAll(paths, apps, items);
+        ratios.append(double(ours.nanoseconds) / double(du));
+        scanTimes.append(scans);
+        std::printf("round %d: du %.3f s, preparation %.3f s (loading %.3f s), ratio %.2fx; processor time du "
+                    "%.3f s, preparation %.3f s (%.2f cores busy); scans of all apps %.3f s\n",
+            round, du / 1e9, ours.nanoseconds / 1e9, ours.loading / 1e9, ratios.last(), duProcessor / 1e9,
+            ours.cores * ours.nanoseconds / 1e9, ours.cores, scans / 1e9);
+    }
+    std::printf("totals: du %lld KiB (folders included), preparation %lld KiB (regular files only), %lld items\n",
+        static_cast<long long>(duKilobytes), static_cast<long long>(first.bytes / 1024), static_cast<long long>(items));
+    std::printf(
+        "median preparation / du ratio: %.2fx (target at most %s)\n", median(ratios), quarter ? "0.6x" : "0.45x");
+    std::printf("median scans of all apps: %.3f s (target under 0.1 s on the quarter tree)\n", median(scanTimes) / 1e9);
+    std::printf("peak memory (VmHWM): %.1f MB (target under 100 MB)\n", BenchMac::peakMemory() / 1e6);
+    std::printf("cleaning up...\n");
+    return 0;
+}
