@@ -20,11 +20,13 @@ QJsonObject planJson(const RemovalPlan &plan, const CliSession &session)
         const AppRow *row = session.row(request.app.url);
         for (const QString &path : request.paths) {
             QJsonObject item {{u"path"_s, path}, {u"app"_s, request.app.url}, {u"kind"_s, u"app"_s},
-                {u"bytes"_s, plan.sizes.value(path, 0)}};
+                {u"reason"_s, QJsonValue::Null}, {u"bytes"_s, plan.sizes.value(path, 0)}};
             if (row && row->scan) {
                 for (const Leftover &found : row->scan->items) {
-                    if (found.url == path)
-                        item.insert(u"kind"_s, CliJson::kindName(found.kind));
+                    if (found.url != path)
+                        continue;
+                    item.insert(u"kind"_s, CliJson::kindName(found.kind));
+                    item.insert(u"reason"_s, CliJson::reason(found.reason));
                 }
             }
             items.append(item);

@@ -21,6 +21,9 @@ const QList<Type> number {Type::Double};
 const QList<Type> boolean {Type::Bool};
 const QList<Type> array {Type::Array};
 const QList<Type> object {Type::Object};
+const QList<Type> objectOrNull {Type::Object, Type::Null};
+
+const Shape reasonShape {{u"rule"_s, string}, {u"key"_s, string}};
 
 const Shape identityShape {{u"path"_s, string}, {u"bundleID"_s, string}, {u"name"_s, string},
     {u"teamID"_s, stringOrNull}, {u"appGroups"_s, array}, {u"nestedBundleIDs"_s, array}};
@@ -76,7 +79,7 @@ TEST(CliJsonShape, Scan)
     EXPECT_EQ(run.json().keys(), QStringList {u"scans"_s});
     const QJsonArray scans = run.json()[u"scans"_s].toArray();
     ASSERT_EQ(scans.size(), 2);
-    const Shape item {{u"path"_s, string}, {u"kind"_s, string}, {u"bytes"_s, number}};
+    const Shape item {{u"path"_s, string}, {u"kind"_s, string}, {u"reason"_s, object}, {u"bytes"_s, number}};
     QStringList kinds;
     for (const QJsonValue &scan : scans) {
         expectShape(scan,
@@ -87,6 +90,7 @@ TEST(CliJsonShape, Scan)
             const QString kind = each[u"kind"_s].toString();
             kinds.append(kind);
             expectShape(each, kind == u"shared"_s ? plus(item, {{u"sharedWith"_s, string}}) : item, "item");
+            expectShape(each[u"reason"_s], reasonShape, "reason");
         }
     }
     EXPECT_EQ(kinds,
@@ -98,7 +102,8 @@ TEST(CliJsonShape, Remove)
     const CliHarness h;
     TrashSandbox trash(h.tempPath() + u"/trash"_s);
     const Shape plan {{u"apps"_s, array}, {u"pathCount"_s, number}, {u"bytes"_s, number}, {u"items"_s, array}};
-    const Shape item {{u"path"_s, string}, {u"app"_s, string}, {u"kind"_s, string}, {u"bytes"_s, number}};
+    const Shape item {{u"path"_s, string}, {u"app"_s, string}, {u"kind"_s, string}, {u"reason"_s, objectOrNull},
+        {u"bytes"_s, number}};
 
     const CliRun dryRun = h.run({u"remove"_s, u"--dry-run"_s, u"--json"_s, u"Example"_s});
     ASSERT_EQ(dryRun.exitCode, 0) << dryRun.err.toStdString();
@@ -110,6 +115,10 @@ TEST(CliJsonShape, Remove)
     for (const QJsonValue &each : dryRun.json()[u"plan"_s][u"items"_s].toArray()) {
         expectShape(each, item, "item");
         kinds.append(each[u"kind"_s].toString());
+        if (each[u"kind"_s].toString() == u"app"_s)
+            EXPECT_TRUE(each[u"reason"_s].isNull());
+        else
+            expectShape(each[u"reason"_s], reasonShape, "reason");
     }
     EXPECT_EQ(kinds, (QStringList {u"app"_s, u"nameMatch"_s, u"exact"_s, u"exact"_s}));
 
@@ -135,6 +144,30 @@ TEST(CliJsonShape, Check)
     ASSERT_EQ(checks.size(), 2);
     for (const QJsonValue &check : checks)
         expectShape(check, {{u"path"_s, string}, {u"checkedPath"_s, string}, {u"result"_s, string}}, "check");
+}
+
+TEST(CliJsonShape, Undo)
+{
+    const CliHarness h;
+    TrashSandbox trash(h.tempPath() + u"/trash"_s);
+    const Shape removal {{u"journal"_s, string}, {u"removedAt"_s, stringOrNull}, {u"items"_s, number},
+        {u"undone"_s, boolean}, {u"undoneAt"_s, stringOrNull}};
+    ASSERT_EQ(h.run({u"remove"_s, u"--yes"_s, u"Example"_s}).exitCode, 0);
+
+    const CliRun listed = h.run({u"undo"_s, u"--list"_s, u"--json"_s});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.json().keys(), QStringList {u"removals"_s});
+    ASSERT_EQ(listed.json()[u"removals"_s].toArray().size(), 1);
+    expectShape(listed.json()[u"removals"_s][0], removal, "listed removal");
+
+    const CliRun undone = h.run({u"undo"_s, u"--json"_s});
+    ASSERT_EQ(undone.exitCode, 0) << undone.err.toStdString();
+    expectShape(undone.json(),
+        {{u"status"_s, string}, {u"removal"_s, objectOrNull}, {u"putBack"_s, array}, {u"notPutBack"_s, object},
+            {u"failed"_s, object}},
+        "undo");
+    expectShape(undone.json()[u"removal"_s], removal, "removal");
+    expectStrings(undone.json()[u"putBack"_s], "putBack");
 }
 
 } // namespace
