@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-CliExit runCheck(CliSession &session, const CliArguments &arguments)
+QCoro::Task<CliExit> runCheck(CliSession &session, CliArguments arguments)
 {
     const SafetyGuard guard(session.paths().home, session.paths().root);
     const bool asApp = arguments.has(u"app"_s);
@@ -21,13 +21,14 @@ CliExit runCheck(CliSession &session, const CliArguments &arguments)
         const std::optional<SafetyRejection> rejection = asApp ? guard.checkApp(path) : guard.checkLeftover(path);
         allAllowed = allAllowed && !rejection;
         const QString result = rejection ? rejectionName(*rejection) : u"ok"_s;
-        checks.append(QJsonObject {{u"path"_s, path}, {u"result"_s, result}});
+        // Scripts match answers to what they asked by the path they gave.
+        checks.append(QJsonObject {{u"path"_s, operand}, {u"checkedPath"_s, path}, {u"result"_s, result}});
         table.append(
-            {rejection ? L(u"거절"_s, u"refused"_s) + u" ("_s + result + u')' : L(u"허용"_s, u"allowed"_s), path});
+            {rejection ? L(u"거절"_s, u"refused"_s) + u" ("_s + result + u')' : L(u"허용"_s, u"allowed"_s), operand});
     }
     if (arguments.has(u"json"_s))
         session.console().printData(CliJson::text({{u"checks"_s, checks}}));
     else
         session.console().table(table);
-    return allAllowed ? CliExit::ok : CliExit::incomplete;
+    co_return allAllowed ? CliExit::ok : CliExit::incomplete;
 }

@@ -3,4 +3,4 @@
 #include "CliSession.h"
 
 /// `check [--app] [--json] PATH...`: whether the safety rules let each path go to the Trash.
-CliExit runCheck(CliSession &session, const CliArguments &arguments);
+QCoro::Task<CliExit> runCheck(CliSession &session, CliArguments arguments);

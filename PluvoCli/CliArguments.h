@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
@@ -7,22 +8,25 @@
 
 /// What the command line asked for, after the options were read and checked.
 struct CliArguments {
-    enum class Command { list, scan, remove, check, undo };
-
     std::optional<QString> root; ///< the folder that stands for "/"
     std::optional<QString> home;
-    Command command = Command::list;
+    QString command;
     QSet<QString> flags; ///< the subcommand's flags, without their dashes: "json", "yes", ...
+    QMap<QString, QStringList> values; ///< each option that takes a value: its values in the order given
     QStringList operands;
 
     bool has(const QString &flag) const { return flags.contains(flag); }
+    QStringList valuesOf(const QString &option) const { return values.value(option); }
 
     friend bool operator==(const CliArguments &, const CliArguments &) = default;
 };
 
-/// Reads the arguments after the program name; on a usage error `error` holds the one-line reason.
+/// Reads the arguments after the program name. Options may come before or after the command, as
+/// "--option value" or "--option=value"; "--" ends the options. On a usage error `error` holds
+/// the one-line reason; `help` is set when --help or -h was asked for.
 struct CliParse {
     std::optional<CliArguments> arguments;
+    bool help = false;
     QString error;
 
     static CliParse parse(const QStringList &arguments);

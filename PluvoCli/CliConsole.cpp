@@ -45,6 +45,14 @@ void CliConsole::error(const QString &line)
     m_err.flush();
 }
 
+void CliConsole::errorLines(const QString &text)
+{
+    endProgress();
+    for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts))
+        m_err << TerminalText::visible(line) << '\n';
+    m_err.flush();
+}
+
 namespace {
 
 // Terminals give Hangul and other East Asian wide letters two columns.

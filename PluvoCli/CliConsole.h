@@ -19,6 +19,8 @@ public:
     void printLines(const QString &text);
     /// A one-line message on standard error.
     void error(const QString &line);
+    /// The program's own text of several lines on standard error, without the program's name.
+    void errorLines(const QString &text);
     /// Rows of cells printed with every column but the last padded to its widest cell.
     void table(const QList<QStringList> &rows);
     /// Replaces the progress line on standard error; shown only when it is a terminal.

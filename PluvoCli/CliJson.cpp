@@ -36,6 +36,11 @@ QString kindName(const LeftoverKind &kind)
     return u"shared"_s;
 }
 
+QJsonObject reason(const LeftoverReason &reason)
+{
+    return {{u"rule"_s, reasonRuleName(reason.rule)}, {u"key"_s, reason.key}};
+}
+
 QString skipName(const SkipReason &reason)
 {
     switch (reason.kind) {

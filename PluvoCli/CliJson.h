@@ -2,6 +2,7 @@
 
 #include "Records/AppIdentity.h"
 #include "Records/LeftoverKind.h"
+#include "Records/LeftoverReason.h"
 #include "Records/RemovalReport.h"
 
 #include <QJsonObject>
@@ -13,6 +14,8 @@ namespace CliJson {
 QJsonObject identity(const AppIdentity &app);
 /// "exact", "nameMatch", "systemArea" or "shared".
 QString kindName(const LeftoverKind &kind);
+/// {"rule": "bundleIdentifier", "key": "com.example.app"}; the rule names are those of `reasonRuleName`.
+QJsonObject reason(const LeftoverReason &reason);
 /// "appRunning", "pluvoed", "appNotRemoved" or "rejected:<rule>".
 QString skipName(const SkipReason &reason);
 QJsonObject report(const RemovalReport &report);

@@ -8,6 +8,7 @@
 #include <memory>
 
 /// Exit statuses of the command line.
+/// `incomplete` also covers a declined confirmation: either way, not all of the plan moved.
 enum class CliExit { ok = 0, incomplete = 1, usage = 2 };
 
 /// The engine behind every subcommand: the same fully wired list model the window uses, loaded

@@ -2,31 +2,49 @@
 
 #include "CliJson.h"
 #include "Language/Format.h"
-#include "Language/Lang.h"
 #include "Language/ListWording.h"
 
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QJsonObject appJson(const AppRow &row, bool sizes)
+{
+    QJsonObject app = CliJson::identity(row.app);
+    // A date ISO 8601 cannot write in four-digit years is no date.
+    const QString lastUsed = row.lastUsed ? row.lastUsed->toUTC().toString(Qt::ISODate) : QString();
+    app.insert(u"lastUsed"_s, lastUsed.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(lastUsed));
+    app.insert(u"isRunning"_s, row.isRunning);
+    app.insert(u"isActiveInBackground"_s, row.isActiveInBackground);
+    if (sizes) {
+        app.insert(u"bytes"_s, row.totalBytes());
+        app.insert(u"bundleBytes"_s, row.bytes.value(row.id(), 0));
+    }
+    return app;
+}
+
+} // namespace
+
 QCoro::Task<CliExit> runList(CliSession &session, CliArguments arguments)
 {
     co_await session.load();
     AppListModel &model = session.model();
     model.setFilter(arguments.has(u"unused"_s) ? ListFilter::unused : ListFilter::all);
+    const bool sizes = arguments.has(u"sizes"_s);
+    if (sizes) {
+        QStringList ids;
+        for (const AppRow &row : model.visibleRows())
+            ids.append(row.id());
+        co_await session.prepare(ids);
+    }
     const QList<AppRow> rows = model.visibleRows();
 
     if (arguments.has(u"json"_s)) {
         QJsonArray apps;
-        for (const AppRow &row : rows) {
-            QJsonObject app = CliJson::identity(row.app);
-            // A date ISO 8601 cannot write in four-digit years is no date.
-            const QString lastUsed = row.lastUsed ? row.lastUsed->toUTC().toString(Qt::ISODate) : QString();
-            app.insert(u"lastUsed"_s, lastUsed.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(lastUsed));
-            app.insert(u"isRunning"_s, row.isRunning);
-            app.insert(u"isActiveInBackground"_s, row.isActiveInBackground);
-            apps.append(app);
-        }
+        for (const AppRow &row : rows)
+            apps.append(appJson(row, sizes));
         session.console().printData(CliJson::text({{u"apps"_s, apps}}));
         co_return CliExit::ok;
     }
@@ -38,8 +56,11 @@ QCoro::Task<CliExit> runList(CliSession &session, CliArguments arguments)
             state.append(ListWording::running());
         if (row.isActiveInBackground)
             state.append(ListWording::inBackground());
-        table.append(
-            {row.app.name, row.app.bundleID, Format::lastUsed(model.monthsSinceUse(row)), state.join(u", "_s)});
+        QStringList cells {row.app.name, row.app.bundleID};
+        if (sizes)
+            cells.append(Format::bytes(row.totalBytes()));
+        cells += {Format::lastUsed(model.monthsSinceUse(row)), state.join(u", "_s)};
+        table.append(cells);
     }
     session.console().table(table);
     co_return CliExit::ok;

@@ -15,7 +15,8 @@ QJsonObject scanJson(const AppRow &row, bool sizes)
 {
     QJsonArray items;
     for (const Leftover &item : row.scan->items) {
-        QJsonObject entry {{u"path"_s, item.url}, {u"kind"_s, CliJson::kindName(item.kind)}};
+        QJsonObject entry {{u"path"_s, item.url}, {u"kind"_s, CliJson::kindName(item.kind)},
+            {u"reason"_s, CliJson::reason(item.reason)}};
         if (item.kind.kind == LeftoverKind::Case::shared)
             entry.insert(u"sharedWith"_s, item.kind.sharedWith);
         if (sizes)

@@ -112,23 +112,23 @@ CliExit listRemovals(CliConsole &console, const QString &folder, bool json)
 
 } // namespace
 
-CliExit runUndo(CliSession &session, const CliArguments &arguments)
+QCoro::Task<CliExit> runUndo(CliSession &session, CliArguments arguments)
 {
     CliConsole &console = session.console();
     const QString folder = RemovalJournal::folderOf(session.paths().home);
     const bool json = arguments.has(u"json"_s);
     if (arguments.has(u"list"_s))
-        return listRemovals(console, folder, json);
+        co_return listRemovals(console, folder, json);
 
     const PutBackReport report = PutBack::lastRemoval(folder, QDateTime::currentDateTimeUtc());
     const bool complete = report.kind == PutBackReport::Case::done && report.notPutBack.isEmpty();
     if (json) {
         console.print(CliJson::text(reportJson(report)));
-        return complete ? CliExit::ok : CliExit::incomplete;
+        co_return complete ? CliExit::ok : CliExit::incomplete;
     }
     if (report.kind != PutBackReport::Case::done) {
         console.error(PutBackWording::headline(report));
-        return CliExit::incomplete;
+        co_return CliExit::incomplete;
     }
     console.print(PutBackWording::headline(report));
     console.print(L(u"삭제 시각: "_s, u"Removed at "_s) + localTime(report.removedAt));
@@ -139,5 +139,5 @@ CliExit runUndo(CliSession &session, const CliArguments &arguments)
             table.append({u"  "_s + it.key(), PutBackWording::problemText(it.value())});
         console.table(table);
     }
-    return complete ? CliExit::ok : CliExit::incomplete;
+    co_return complete ? CliExit::ok : CliExit::incomplete;
 }

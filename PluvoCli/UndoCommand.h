@@ -3,4 +3,4 @@
 #include "CliSession.h"
 
 /// `undo [--json]` puts the last removal back; `undo --list [--json]` lists the journaled removals.
-CliExit runUndo(CliSession &session, const CliArguments &arguments);
+QCoro::Task<CliExit> runUndo(CliSession &session, CliArguments arguments);

@@ -14,16 +14,16 @@ bool isStripSegment(QStringView head)
     return head == u"group" || head == u"groups";
 }
 
+} // namespace
+
 // Upper-case ASCII letters and digits only: a lower-case segment is never a team prefix.
-bool isTeamPrefix(QStringView head)
+bool isTeamPrefix(QStringView segment)
 {
-    if (head.size() != Config::teamPrefixLength)
+    if (segment.size() != Config::teamPrefixLength)
         return false;
     return std::all_of(
-        head.begin(), head.end(), [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); });
+        segment.begin(), segment.end(), [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); });
 }
-
-} // namespace
 
 QStringList candidateIdentities(const QString &name)
 {

@@ -44,4 +44,27 @@ QString permissionNotice()
         u"Some locations were not checked: Full Disk Access is off"_s);
 }
 
+QString reason(const LeftoverReason &reason)
+{
+    const QString key = u": "_s + reason.key;
+    switch (reason.rule) {
+    case LeftoverReason::Rule::bundleIdentifier:
+        return L(u"번들 ID가 같습니다"_s, u"Bundle identifier"_s) + key;
+    case LeftoverReason::Rule::nestedBundleIdentifier:
+        return L(u"앱 안에 든 번들의 ID가 같습니다"_s, u"Identifier of a bundle inside the app"_s) + key;
+    case LeftoverReason::Rule::applicationGroup:
+        return L(u"앱 그룹이 같습니다"_s, u"App group"_s) + key;
+    case LeftoverReason::Rule::teamPrefixed:
+        return L(u"개발자 팀 접두어를 붙인 앱의 ID입니다"_s, u"The app's identifier behind a developer team prefix"_s)
+            + key;
+    case LeftoverReason::Rule::launchdJob:
+        return L(u"이 앱을 가리키는 백그라운드 작업입니다"_s, u"A background job that names this app"_s) + key;
+    case LeftoverReason::Rule::nameMatch:
+        return L(u"앱과 이름이 같습니다"_s, u"Named like the app"_s) + key;
+    case LeftoverReason::Rule::sharedWith:
+        break;
+    }
+    return L(u"다른 앱도 이 항목을 씁니다"_s, u"Another app claims it too"_s) + key;
+}
+
 } // namespace LeftoverWording

@@ -1,6 +1,7 @@
 #include "Leftovers/LibrarySnapshot.h"
 
 #include "Leftovers/LeftoverNames.h"
+#include "Leftovers/LeftoverReasons.h"
 
 #include <QDirIterator>
 
@@ -144,17 +145,23 @@ LeftoverScan LibrarySnapshot::scan(const AppIdentity &app) const
     for (const qsizetype index : candidates(app, owned)) {
         const Item &item = m_items.at(index);
         const std::optional<qsizetype> owner = m_owners.firstOwner(item.keys, excluded);
+        // The application's own claim: a key it owns or a program of the item's job inside it.
+        const auto own = [&] { return LeftoverReasons::own(item.name, item.location, item.job, app); };
         if (item.isSystem) {
             // Another application's claim keeps a system item out: it is never offered as shared.
-            if (!owner && (meets(item.keys, owned) || item.job.runs(app)))
-                result.items.append({item.url, LeftoverKind::systemArea()});
+            if (owner)
+                continue;
+            if (const std::optional<LeftoverReason> reason = own())
+                result.items.append({item.url, LeftoverKind::systemArea(), *reason});
         } else if (owner) {
+            const AppIdentity &other = m_known.at(*owner);
             if (meets(item.keys, owned) || anyStartsWith(item.keys, bundlePrefix))
-                result.items.append({item.url, LeftoverKind::shared(m_known.at(*owner).name)});
-        } else if (meets(item.keys, owned) || item.job.runs(app)) {
-            result.items.append({item.url, LeftoverKind::exact()});
+                result.items.append({item.url, LeftoverKind::shared(other.name),
+                    LeftoverReasons::sharedWith(item.name, item.location, item.job, other)});
+        } else if (const std::optional<LeftoverReason> reason = own()) {
+            result.items.append({item.url, LeftoverKind::exact(), *reason});
         } else if (unique && LeftoverNames::matchesName(item.name, item.location, app)) {
-            result.items.append({item.url, LeftoverKind::nameMatch()});
+            result.items.append({item.url, LeftoverKind::nameMatch(), LeftoverReasons::nameMatch(item.name, app)});
         }
     }
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Records/LeftoverKind.h"
+#include "Records/LeftoverReason.h"
 
 #include <QList>
 
@@ -8,6 +9,7 @@
 struct Leftover {
     QString url;
     LeftoverKind kind;
+    LeftoverReason reason; ///< the rule that found it, shown to explain why it is listed
 
     QString id() const { return url; }
     bool isSelectable() const { return kind.isSelectable(); }

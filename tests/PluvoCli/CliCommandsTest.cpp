@@ -170,9 +170,11 @@ TEST(CliCommands, RemoveChangesNothingWithoutConfirmationOrOnADryRun)
     TrashSandbox trash(h.tempPath() + u"/trash"_s);
     const auto before = TreeSnapshot::take(h.mac().root());
 
-    const CliRun refused = h.run({u"remove"_s, u"Example"_s});
+    const CliRun refused = h.run({u"remove"_s, u"--json"_s, u"Example"_s});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_EQ(refused.err.count(u'\n'), 1) << refused.err.toStdString();
+    EXPECT_EQ(
+        refused.err, u"pluvo-cli: nothing moved: without --yes, confirmation needs a terminal on standard input\n"_s);
+    EXPECT_TRUE(refused.out.isEmpty());
     const CliRun dryRun = h.run({u"remove"_s, u"--dry-run"_s, u"Example"_s});
     EXPECT_EQ(dryRun.exitCode, 0);
     EXPECT_TRUE(dryRun.out.startsWith(u"1 app, 4 items, "_s)) << dryRun.out.toStdString();
@@ -182,29 +184,35 @@ TEST(CliCommands, RemoveChangesNothingWithoutConfirmationOrOnADryRun)
     EXPECT_TRUE(trash.trashed().isEmpty());
 }
 
-TEST(CliCommands, BadInputIsOneLineWithStatus2AndTouchesNothing)
+TEST(CliCommands, BadInputSaysWhyWithStatus2AndTouchesNothing)
 {
     const CliHarness h;
     const auto before = TreeSnapshot::take(h.mac().root());
     struct Case {
         QStringList arguments;
         QString inError;
+        bool usage; ///< a usage error, which the usage text follows
     };
     const Case cases[] = {
-        {{u"remove"_s, u"--yes"_s, u"Nonesuch"_s}, u"no such app: Nonesuch"_s},
-        {{u"remove"_s, u"--yes"_s, u"Twin"_s}, u"/Applications/Twin.app"_s},
-        {{u"scan"_s, u"twin"_s}, u"/Users/sample/Applications/Twin.app"_s},
-        {{u"remove"_s, u"--yes"_s, h.exampleCache}, u"not an application bundle"_s},
-        {{u"scan"_s, u"--yes"_s, u"Example"_s}, u"not an option of this command: --yes"_s},
-        {{u"scan"_s}, u"nothing given to scan"_s},
-        {{u"check"_s, QString()}, u"an empty argument given to check"_s},
-        {{u"remove"_s, u"--yes"_s, h.example, QString()}, u"an empty argument given to remove"_s},
+        {{u"remove"_s, u"--yes"_s, u"Nonesuch"_s}, u"no such app: Nonesuch"_s, false},
+        {{u"remove"_s, u"--yes"_s, u"Twin"_s}, u"/Applications/Twin.app"_s, false},
+        {{u"scan"_s, u"twin"_s}, u"/Users/sample/Applications/Twin.app"_s, false},
+        {{u"remove"_s, u"--yes"_s, h.exampleCache}, u"not an application bundle"_s, false},
+        {{u"scan"_s, u"--yes"_s, u"Example"_s}, u"not an option of this command: --yes"_s, true},
+        {{u"scan"_s}, u"nothing given to scan"_s, true},
+        {{u"check"_s, QString()}, u"an empty argument given to check"_s, true},
+        {{u"remove"_s, u"--yes"_s, h.example, QString()}, u"an empty argument given to remove"_s, true},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         const CliRun run = h.run(c.arguments);
-        EXPECT_EQ(run.exitCode, 2) << c.arguments.join(u' ').toStdString();
-        EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(c.inError)) << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, 2);
+        const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(lines.value(0).contains(c.inError)) << run.err.toStdString();
+        if (c.usage)
+            EXPECT_TRUE(lines.value(1).startsWith(u"usage: "_s)) << run.err.toStdString();
+        else
+            EXPECT_EQ(lines.size(), 1) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
     }
     const CliRun missingRoot = CliHarness::runPlain({u"--root"_s, h.tempPath() + u"/nowhere"_s, u"list"_s});

@@ -4,6 +4,11 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 QJsonObject CliRun::json() const
@@ -53,16 +58,48 @@ CliRun CliHarness::run(const QStringList &arguments, const QString &lang) const
     return runPlain(QStringList {u"--root"_s, m_mac.root(), u"--home"_s, m_mac.home()} + arguments, lang);
 }
 
-CliRun CliHarness::runPlain(const QStringList &arguments, const QString &lang)
+namespace {
+
+CliRun finish(QProcess &process)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"PLUVO_LANG"_s, lang);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(PLUVO_CLI_PATH), arguments);
-    process.closeWriteChannel();
     process.waitForFinished(120'000);
     return {.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
         .out = QString::fromUtf8(process.readAllStandardOutput()),
         .err = QString::fromUtf8(process.readAllStandardError())};
+}
+
+void setLanguage(QProcess &process, const QString &lang)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"PLUVO_LANG"_s, lang);
+    process.setProcessEnvironment(environment);
+}
+
+} // namespace
+
+CliRun CliHarness::runPlain(const QStringList &arguments, const QString &lang)
+{
+    QProcess process;
+    setLanguage(process, lang);
+    process.start(QStringLiteral(PLUVO_CLI_PATH), arguments);
+    process.closeWriteChannel();
+    return finish(process);
+}
+
+CliRun CliHarness::runOnTerminal(const QStringList &arguments, const QByteArray &typed) const
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0)
+        return {};
+    // The terminal keeps what was typed until the program reads its line.
+    const bool written = ::write(terminal, typed.constData(), size_t(typed.size())) == typed.size();
+    QProcess process;
+    setLanguage(process, u"en"_s);
+    process.setStandardInputFile(QFile::decodeName(::ptsname(terminal)));
+    if (written)
+        process.start(QStringLiteral(PLUVO_CLI_PATH),
+            QStringList {u"--root"_s, m_mac.root(), u"--home"_s, m_mac.home()} + arguments);
+    const CliRun result = written ? finish(process) : CliRun {};
+    ::close(terminal);
+    return result;
 }

@@ -26,6 +26,9 @@ public:
     /// input from a pipe (never a terminal).
     CliRun run(const QStringList &arguments, const QString &lang = QStringLiteral("en")) const;
     static CliRun runPlain(const QStringList &arguments, const QString &lang = QStringLiteral("en"));
+    /// Runs pluvo-cli as `run` does, but with standard input on a pseudo-terminal that has
+    /// `typed` waiting on it, as if the user typed it at the prompt.
+    CliRun runOnTerminal(const QStringList &arguments, const QByteArray &typed) const;
 
     const SampleMac &mac() const { return m_mac; }
     QString tempPath() const { return m_dir.path(); }

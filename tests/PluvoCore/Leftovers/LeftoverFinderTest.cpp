@@ -123,7 +123,8 @@ TEST_F(LeftoverFinderTest, WholeScanOfExampleWithAndWithoutContainerAccess)
         }));
     EXPECT_FALSE(withAccess.skippedForPermission);
     EXPECT_EQ(withAccess.items.first(),
-        (Leftover {m_mac.home() + u"/Library/Application Support/Example"_s, LeftoverKind::nameMatch()}));
+        (Leftover {m_mac.home() + u"/Library/Application Support/Example"_s, LeftoverKind::nameMatch(),
+            {LeftoverReason::Rule::nameMatch, u"Example"_s}}));
 
     const LeftoverScan withoutAccess = finder(false).scan(example, {other});
     Lines expected = lines(withAccess);

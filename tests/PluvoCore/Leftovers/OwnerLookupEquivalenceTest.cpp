@@ -2,6 +2,7 @@
 #include "Leftovers/LaunchdJob.h"
 #include "Leftovers/LeftoverFinder.h"
 #include "Leftovers/LeftoverNames.h"
+#include "Leftovers/LeftoverReasons.h"
 #include "Leftovers/LibrarySnapshot.h"
 #include "Model/AppListModel.h"
 #include "Model/LeftoverOwners.h"
@@ -64,7 +65,8 @@ LeftoverScan scanByTheRule(const LeftoverFinder &finder, const AppIdentity &app,
             for (const AppIdentity &other : others) {
                 if (other.ownedIdentities().intersects(keys)) {
                     if (keys.intersects(owned) || anyStartsWith(keys, app.bundleID + u'.'))
-                        result.items.append({item, LeftoverKind::shared(other.name)});
+                        result.items.append({item, LeftoverKind::shared(other.name),
+                            LeftoverReasons::sharedWith(name, location, job, other)});
                     decided = true;
                     break;
                 }
@@ -72,11 +74,11 @@ LeftoverScan scanByTheRule(const LeftoverFinder &finder, const AppIdentity &app,
             if (decided)
                 continue;
             if (keys.intersects(owned))
-                result.items.append({item, LeftoverKind::exact()});
+                result.items.append({item, LeftoverKind::exact(), *LeftoverReasons::own(name, location, job, app)});
             else if (job.runs(app))
-                result.items.append({item, LeftoverKind::exact()});
+                result.items.append({item, LeftoverKind::exact(), *LeftoverReasons::own(name, location, job, app)});
             else if (nameIsUnique && LeftoverNames::matchesName(name, location, app))
-                result.items.append({item, LeftoverKind::nameMatch()});
+                result.items.append({item, LeftoverKind::nameMatch(), LeftoverReasons::nameMatch(name, app)});
         }
     }
     for (const QString &location : LeftoverFinder::systemLocations()) {
@@ -90,7 +92,8 @@ LeftoverScan scanByTheRule(const LeftoverFinder &finder, const AppIdentity &app,
             const bool claimed = std::any_of(others.cbegin(), others.cend(),
                 [&](const AppIdentity &other) { return other.ownedIdentities().intersects(keys); });
             if (!claimed)
-                result.items.append({item, LeftoverKind::systemArea()});
+                result.items.append(
+                    {item, LeftoverKind::systemArea(), *LeftoverReasons::own(name, location, job, app)});
         }
     }
     return result;

@@ -1,0 +1,40 @@
+#include "CliCommands.h"
+
+#include "CheckCommand.h"
+#include "ListCommand.h"
+#include "RemoveCommand.h"
+#include "ScanCommand.h"
+#include "UndoCommand.h"
+
+using namespace Qt::StringLiterals;
+
+namespace CliCommands {
+
+const QList<CliCommand> &all()
+{
+    using enum CliCommand::Operands;
+    static const QList<CliCommand> table {
+        {u"list"_s, u"[--unused] [--sizes] [--json]"_s, {u"unused"_s, u"sizes"_s, u"json"_s}, {}, none, &runList},
+        {u"scan"_s, u"[--no-containers] [--sizes] [--json] APP..."_s, {u"no-containers"_s, u"sizes"_s, u"json"_s}, {},
+            required, &runScan},
+        {u"remove"_s,
+            u"[--dry-run] [--yes|-y] [--keep-app] [--exclude PATH]... [--no-name-matches]\n"
+            u"[--no-containers] [--json] APP..."_s,
+            {u"dry-run"_s, u"yes"_s, u"keep-app"_s, u"no-name-matches"_s, u"no-containers"_s, u"json"_s},
+            {u"exclude"_s}, required, &runRemove},
+        {u"check"_s, u"[--app] [--json] PATH..."_s, {u"app"_s, u"json"_s}, {}, required, &runCheck},
+        {u"undo"_s, u"[--list] [--json]"_s, {u"list"_s, u"json"_s}, {}, none, &runUndo},
+    };
+    return table;
+}
+
+const CliCommand *find(const QString &name)
+{
+    for (const CliCommand &command : all()) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
+}
+
+} // namespace CliCommands
