@@ -2,6 +2,8 @@
 
 #include "Design/UxAppearance.h"
 
+#include <QtMath>
+
 namespace {
 namespace Config {
 constexpr int minimumWidth = 40;
@@ -25,7 +27,9 @@ UxElidedLabel::UxElidedLabel(
 
 QSize UxElidedLabel::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_fullText), fontMetrics().height()};
+    // The rounded advance can fall short of the exact one, and the metrics elide a text whose
+    // advance equals the width: a little room over it keeps a text that fits whole.
+    return {qCeil(QFontMetricsF(font()).horizontalAdvance(m_fullText)) + 2, fontMetrics().height()};
 }
 
 QSize UxElidedLabel::minimumSizeHint() const

@@ -2,14 +2,18 @@
 
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
+#include "Language/Lang.h"
 
 #include <QPainter>
 #include <QTimerEvent>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 namespace Config {
 constexpr int spokes = 12;
 constexpr int stepMs = 80;
+constexpr int miniSide = 10;
 constexpr int smallSide = 16;
 constexpr int regularSide = 32;
 } // namespace Config
@@ -20,12 +24,21 @@ UxSpinner::UxSpinner(Size size, QWidget *parent)
     , m_size(size)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A screen reader hears what is going on; a spinner with a more telling task renames itself.
+    setAccessibleName(L(u"불러오는 중"_s, u"Loading"_s));
 }
 
 QSize UxSpinner::sizeHint() const
 {
-    const int side = m_size == Size::small ? Config::smallSide : Config::regularSide;
-    return {side, side};
+    switch (m_size) {
+    case Size::mini:
+        return {Config::miniSide, Config::miniSide};
+    case Size::small:
+        return {Config::smallSide, Config::smallSide};
+    case Size::regular:
+        break;
+    }
+    return {Config::regularSide, Config::regularSide};
 }
 
 bool UxSpinner::event(QEvent *event)

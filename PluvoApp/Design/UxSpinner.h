@@ -3,14 +3,15 @@
 #include <QBasicTimer>
 #include <QWidget>
 
-/// An indeterminate progress indicator: twelve spokes that turn while the widget is shown.
+/// An indeterminate progress indicator: twelve spokes that turn while the widget is shown, in
+/// the three control sizes the window uses.
 class UxSpinner final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UxSpinner)
 
 public:
-    enum class Size { small, regular };
+    enum class Size { mini, small, regular };
 
     explicit UxSpinner(Size size, QWidget *parent = nullptr);
 

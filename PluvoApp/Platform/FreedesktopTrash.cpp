@@ -185,20 +185,6 @@ QByteArray infoText(const QString &path)
         + now.date().toString(u"yyyy-MM-dd"_s).toLatin1() + 'T' + now.time().toString(u"HH:mm:ss"_s).toLatin1() + '\n';
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return true;
-}
-
 // Writes the info file just created and checks it landed whole (a full disk can fail any step,
 // the flush included); removes it on any failure.
 std::optional<Failure> writeInfo(
@@ -207,7 +193,7 @@ std::optional<Failure> writeInfo(
     const QByteArray text = infoText(path);
     struct stat info {
     };
-    const bool written = writeAll(file.fd(), text) && ::fsync(file.fd()) == 0 && ::fstat(file.fd(), &info) == 0
+    const bool written = file.writeAll(text) && ::fsync(file.fd()) == 0 && ::fstat(file.fd(), &info) == 0
         && info.st_size == text.size();
     if (written)
         return std::nullopt;

@@ -59,20 +59,6 @@ bool makeFolder(const QString &folder)
     return QFileInfo(folder).isDir();
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return true;
-}
-
 // Whole or nothing: the bytes go to a temporary file of their own, reach the disk, and only then
 // take the journal's name; a crash at any point leaves at most a temporary file, which is never
 // read as a journal. A new journal never replaces another one.
@@ -89,7 +75,7 @@ bool writeAtomically(const QString &file, const QByteArray &bytes, bool replace)
             ::openat(folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!out.isOpen())
             return false;
-        written = writeAll(out.fd(), bytes) && ::fsync(out.fd()) == 0;
+        written = out.writeAll(bytes) && ::fsync(out.fd()) == 0;
     }
     if (written) {
         written = replace

@@ -4,6 +4,7 @@
 #include "Design/UxColor.h"
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
+#include "Design/UxSpinner.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Model/AppListModel.h"
@@ -14,7 +15,6 @@
 #include "Views/AppRowsView.h"
 #include "Views/FilterBar.h"
 #include "Views/Hairline.h"
-#include "Views/Spinner.h"
 
 #include <QCoroTimer>
 #include <QDir>
@@ -101,7 +101,7 @@ QWidget *AppListView::buildSummary()
     auto *sizeLine = new QHBoxLayout;
     sizeLine->setSpacing(6);
     m_summarySize = new UxLabel({}, UxTextStyle::caption, uxMuted(), m_summary);
-    m_summarySpinner = new Spinner(Spinner::Size::mini, m_summary);
+    m_summarySpinner = new UxSpinner(UxSpinner::Size::mini, m_summary);
     sizeLine->addWidget(m_summarySize);
     sizeLine->addWidget(m_summarySpinner);
     sizeLine->addStretch(1);

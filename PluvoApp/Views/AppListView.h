@@ -9,9 +9,9 @@ class AppRowsView;
 class FilterBar;
 class Hairline;
 class QStackedWidget;
-class Spinner;
 class UxButton;
 class UxLabel;
+class UxSpinner;
 
 /// The left pane: the filter bar, the summary of unused apps with "Select all", and the list of
 /// app rows (or an empty state), with the drag hint last. Dropped files are handed on through
@@ -59,7 +59,7 @@ private:
     QWidget *m_summary = nullptr;
     UxLabel *m_summaryHeadline = nullptr;
     UxLabel *m_summarySize = nullptr;
-    Spinner *m_summarySpinner = nullptr;
+    UxSpinner *m_summarySpinner = nullptr;
     UxButton *m_selectAll = nullptr;
     Hairline *m_summaryLine;
     QStackedWidget *m_content;

@@ -1,16 +1,16 @@
 #include "Views/DetailSection.h"
 
 #include "Design/UxColor.h"
+#include "Design/UxElidedLabel.h"
 #include "Design/UxFigLabel.h"
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
 #include "Design/UxLinkButton.h"
+#include "Design/UxSpinner.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
-#include "Views/ElidedLabel.h"
 #include "Views/PathLine.h"
-#include "Views/Spinner.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -156,7 +156,7 @@ void DetailSection::rebuildGroups(const AppRow &row)
     }
     auto *groups = static_cast<QVBoxLayout *>(layout);
     if (!row.scan) {
-        groups->addWidget(new Spinner(Spinner::Size::small, m_groups), 0, Qt::AlignLeft);
+        groups->addWidget(new UxSpinner(UxSpinner::Size::small, m_groups), 0, Qt::AlignLeft);
         return;
     }
     const QList<Leftover> &items = row.scan->items;
@@ -196,7 +196,8 @@ void DetailSection::addLeftInPlace(const QList<Leftover> &items)
         row->setSpacing(Config::lineSpacing);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *path = new ElidedLabel(tildePath(item.url, m_home), uxFont(UxTextStyle::callout), uxMuted(), line);
+        auto *path = new UxElidedLabel(
+            tildePath(item.url, m_home), uxFont(UxTextStyle::callout), uxMuted(), Qt::ElideMiddle, line);
         path->setToolTip(item.url);
         texts->addWidget(path);
         texts->addWidget(

@@ -4,6 +4,7 @@
 #include "Design/UxColor.h"
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
+#include "Design/UxSpinner.h"
 #include "Language/Lang.h"
 #include "Leftovers/FullDiskAccessProbe.h"
 #include "Platform/AccessProbe.h"
@@ -18,7 +19,6 @@
 #include "Views/ResultView.h"
 #include "Views/SearchBox.h"
 #include "Views/SheetHost.h"
-#include "Views/Spinner.h"
 #include "Views/TitleMark.h"
 
 #include <QCoroTimer>
@@ -93,7 +93,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     m_phases = new QStackedWidget(this);
     m_loadingPage = new QWidget(m_phases);
     auto *loading = new QVBoxLayout(m_loadingPage);
-    loading->addWidget(new Spinner(Spinner::Size::regular, m_loadingPage), 0, Qt::AlignCenter);
+    loading->addWidget(new UxSpinner(UxSpinner::Size::regular, m_loadingPage), 0, Qt::AlignCenter);
     m_phases->addWidget(m_loadingPage);
     m_phases->addWidget(buildPanes());
     m_resultPage = new QWidget(m_phases);

@@ -1,10 +1,10 @@
 #include "Views/PathLine.h"
 
 #include "Design/UxColor.h"
+#include "Design/UxElidedLabel.h"
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
 #include "Language/Format.h"
-#include "Views/ElidedLabel.h"
 #include "Views/PathCheckBox.h"
 
 #include <QHBoxLayout>
@@ -27,7 +27,7 @@ PathLine::PathLine(const QString &path, const QString &shownPath, const QString 
     layout->setSpacing(Config::spacing);
     m_check->setAccessibleName(shownPath);
     layout->addWidget(m_check, 0, Qt::AlignVCenter);
-    auto *label = new ElidedLabel(shownPath, uxFont(UxTextStyle::callout), uxBody(), this);
+    auto *label = new UxElidedLabel(shownPath, uxFont(UxTextStyle::callout), uxBody(), Qt::ElideMiddle, this);
     label->setToolTip(path);
     layout->addWidget(label);
     if (!note.isEmpty()) {
