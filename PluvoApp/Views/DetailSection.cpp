@@ -49,14 +49,14 @@ QVBoxLayout *group(QVBoxLayout *parent, const QString &title)
     return box;
 }
 
-QStringList pathsOf(const QList<Leftover> &items, LeftoverKind::Case kind)
+QList<Leftover> itemsOf(const QList<Leftover> &items, LeftoverKind::Case kind)
 {
-    QStringList paths;
+    QList<Leftover> found;
     for (const Leftover &item : items) {
         if (item.kind.kind == kind)
-            paths.append(item.url);
+            found.append(item);
     }
-    return paths;
+    return found;
 }
 
 // Shows the folder that holds the item, since no file manager here can select one item.
@@ -88,7 +88,7 @@ DetailSection::DetailSection(const AppRow &row, QString home, QWidget *parent)
     layout->addLayout(header);
 
     m_appGroup = group(layout, LeftoverWording::appGroupTitle());
-    m_lines.append(addPathLine(m_appGroup, row.id(), {}));
+    m_lines.append(addPathLine(m_appGroup, row.id(), {}, {}));
 
     column(m_groups, Config::spacing);
     layout->addWidget(m_groups);
@@ -116,9 +116,10 @@ bool DetailSection::showsNotSelected() const
     return !m_notSelected->isHidden();
 }
 
-PathLine *DetailSection::addPathLine(QVBoxLayout *group, const QString &path, const QString &note)
+PathLine *DetailSection::addPathLine(
+    QVBoxLayout *group, const QString &path, const QString &note, const QString &reason)
 {
-    auto *line = new PathLine(path, tildePath(path, m_home), note, this);
+    auto *line = new PathLine(path, tildePath(path, m_home), note, reason, this);
     connect(line, &PathLine::checkedChanged, this,
         [this](const QString &changed, bool checked) { Q_EMIT checkedChanged(changed, m_id, checked); });
     group->addWidget(line);
@@ -160,8 +161,8 @@ void DetailSection::rebuildGroups(const AppRow &row)
         return;
     }
     const QList<Leftover> &items = row.scan->items;
-    addGroup(LeftoverWording::exactGroupTitle(), pathsOf(items, LeftoverKind::Case::exact), {});
-    addGroup(LeftoverWording::nameMatchGroupTitle(), pathsOf(items, LeftoverKind::Case::nameMatch),
+    addGroup(LeftoverWording::exactGroupTitle(), itemsOf(items, LeftoverKind::Case::exact), {});
+    addGroup(LeftoverWording::nameMatchGroupTitle(), itemsOf(items, LeftoverKind::Case::nameMatch),
         LeftoverWording::nameMatchNote());
     QList<Leftover> locked;
     for (const Leftover &item : items) {
@@ -177,13 +178,13 @@ void DetailSection::rebuildGroups(const AppRow &row)
         line->setState(checked.contains(line->path()), row.bytes.value(line->path(), 0));
 }
 
-void DetailSection::addGroup(const QString &title, const QStringList &paths, const QString &note)
+void DetailSection::addGroup(const QString &title, const QList<Leftover> &items, const QString &note)
 {
-    if (paths.isEmpty())
+    if (items.isEmpty())
         return;
     QVBoxLayout *box = group(static_cast<QVBoxLayout *>(m_groups->layout()), title);
-    for (const QString &path : paths)
-        m_lines.append(addPathLine(box, path, note));
+    for (const Leftover &item : items)
+        m_lines.append(addPathLine(box, item.url, note, LeftoverWording::reason(item.reason)));
 }
 
 void DetailSection::addLeftInPlace(const QList<Leftover> &items)

@@ -9,6 +9,8 @@
 
 #include <QHBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 namespace Config {
 constexpr int paddingY = 5;
@@ -16,7 +18,8 @@ constexpr int spacing = 8;
 } // namespace Config
 } // namespace
 
-PathLine::PathLine(const QString &path, const QString &shownPath, const QString &note, QWidget *parent)
+PathLine::PathLine(
+    const QString &path, const QString &shownPath, const QString &note, const QString &reason, QWidget *parent)
     : QWidget(parent)
     , m_path(path)
     , m_check(new PathCheckBox(this))
@@ -28,13 +31,20 @@ PathLine::PathLine(const QString &path, const QString &shownPath, const QString 
     m_check->setAccessibleName(shownPath);
     layout->addWidget(m_check, 0, Qt::AlignVCenter);
     auto *label = new UxElidedLabel(shownPath, uxFont(UxTextStyle::callout), uxBody(), Qt::ElideMiddle, this);
-    label->setToolTip(path);
+    // Why the item was found goes with its full path, where the user checks what it is.
+    label->setToolTip(reason.isEmpty() ? path : path + u'\n' + reason);
     layout->addWidget(label);
     if (!note.isEmpty()) {
         auto *noteLabel = new UxLabel(note, UxTextStyle::caption2, uxAccent(), this);
         layout->addWidget(noteLabel);
-        m_check->setAccessibleDescription(note);
     }
+    QStringList description;
+    for (const QString &part : {note, reason}) {
+        if (!part.isEmpty())
+            description.append(part);
+    }
+    if (!description.isEmpty())
+        m_check->setAccessibleDescription(description.join(u" · "_s));
     // The size takes the free width and sits at its right end; the layout's spacing is the
     // smallest gap before it.
     m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,5 +1,7 @@
 #include "CoroTest.h"
 #include "Design/UxButton.h"
+#include "Design/UxElidedLabel.h"
+#include "Language/LeftoverWording.h"
 #include "Printers.h"
 #include "Views/AppListItemModel.h"
 #include "Views/AppListView.h"
@@ -170,6 +172,11 @@ TEST(MainWindow, DetailSectionGroupsTheLeftoversAndUntickingChangesTheSizeAtOnce
 
     const QString before = alphaSection->sizeText();
     PathLine *cache = pathLine(*alphaSection, window.alphaCache());
+    // The full path and why the item was found travel together.
+    const QString why
+        = LeftoverWording::reason({.rule = LeftoverReason::Rule::bundleIdentifier, .key = u"com.example.alpha"_s});
+    EXPECT_EQ(cache->findChild<UxElidedLabel *>()->toolTip(), window.alphaCache() + u'\n' + why);
+    EXPECT_EQ(cache->checkBox()->accessibleDescription(), why);
     ASSERT_TRUE(cache->checkBox()->isChecked());
     QTest::mouseClick(cache->checkBox(), Qt::LeftButton);
     EXPECT_FALSE(cache->checkBox()->isChecked());
