@@ -196,8 +196,12 @@ QList<AppIdentity> installed(const QStringList &appDirs, const QString &excludin
     QList<AppIdentity> apps = byPath.values();
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(apps.begin(), apps.end(),
-        [&collator](const AppIdentity &a, const AppIdentity &b) { return collator.compare(a.name, b.name) < 0; });
+    // Equal names are ordered by path, so that the list (and what scripts read of it) is the same
+    // from run to run; the hash the apps were collected in has no order of its own.
+    std::sort(apps.begin(), apps.end(), [&collator](const AppIdentity &a, const AppIdentity &b) {
+        const int byName = collator.compare(a.name, b.name);
+        return byName != 0 ? byName < 0 : a.url < b.url;
+    });
     return apps;
 }
 
@@ -226,7 +230,10 @@ QList<AppIdentity> owners(
         if (auto app = identity(candidate, reader))
             byPath.insert(app->url, *app);
     }
-    return byPath.values();
+    // In path order, so that an item two apps claim is shown as shared with the same one each time.
+    QList<AppIdentity> apps = byPath.values();
+    std::sort(apps.begin(), apps.end(), [](const AppIdentity &a, const AppIdentity &b) { return a.url < b.url; });
+    return apps;
 }
 
 } // namespace AppCatalog

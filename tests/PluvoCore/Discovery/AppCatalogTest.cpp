@@ -332,3 +332,20 @@ TEST_F(AppCatalogTest, installedIsSortedByNameInTheUsersLanguageIgnoringCase)
 }
 
 } // namespace
+
+TEST_F(AppCatalogTest, appsOfTheSameNameAndAllOwnersComeInPathOrder)
+{
+    QStringList twins;
+    for (const QString &path : {u"~/Applications/Twin.app"_s, u"/Applications/Utilities/Twin.app"_s,
+             u"/Applications/Twin.app"_s, u"/Applications/Aardvark.app"_s}) {
+        twins.append(mac.app(path).id(u"com.example."_s + QString::number(twins.size())).write());
+    }
+    const QString aardvark = twins.takeLast();
+    QStringList inPathOrder = twins;
+    inPathOrder.sort();
+
+    EXPECT_EQ(urls(installed()), QStringList {aardvark} + inPathOrder);
+    QStringList everyPath = inPathOrder + QStringList {aardvark};
+    everyPath.sort();
+    EXPECT_EQ(urls(owners()), everyPath);
+}
