@@ -74,10 +74,11 @@ struct PendingFolder {
     qsizetype path = 0;
 };
 
-/// One measurement of several folder trees. Folders waiting to be listed sit on a shared stack
-/// that this thread and, when there is work for two, a pool thread take from; each reads a
-/// folder's entries with getdents64 and asks fstatat only for regular files, using the entry type
-/// the listing already carries.
+/// One measurement of several folder trees. Each walker lists folders from a stack of its own,
+/// depth first, and hands the shallower half of it (the larger subtrees) to a shared stack
+/// whenever the other walker waits for work, so that both stay busy for the whole walk without
+/// taking a lock per folder. Each reads a folder's entries with getdents64 and asks fstatat only
+/// for regular files, using the entry type the listing already carries.
 class TreeWalk final
 {
 public:
@@ -87,11 +88,11 @@ public:
         , m_totals(size_t(paths), 0)
     { }
 
-    void add(std::string top, qsizetype path) { m_pending.push_back({nullptr, std::move(top), path}); }
+    void add(std::string top, qsizetype path) { m_shared.push_back({nullptr, std::move(top), path}); }
 
     QList<qint64> run()
     {
-        if (!m_pending.empty())
+        if (!m_shared.empty())
             work(true);
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_helpers == 0; });
@@ -103,48 +104,72 @@ private:
     {
         std::vector<char> buffer(Config::listingBytes);
         std::vector<std::string> found;
+        std::vector<PendingFolder> mine;
         std::vector<qint64> bytes(m_totals.size(), 0);
         qint64 entries = 0;
-        for (;;) {
-            PendingFolder folder;
-            {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return !m_pending.empty() || m_busy == 0 || m_stopped; });
-                if (m_pending.empty() || m_stopped)
-                    break;
-                folder = std::move(m_pending.back());
-                m_pending.pop_back();
-                ++m_busy;
-            }
-            const int descriptor = open(folder);
-            const bool finished
-                = descriptor < 0 || list(descriptor, found, buffer, bytes[size_t(folder.path)], entries);
-            std::shared_ptr<const OpenFolder> opened;
-            if (!found.empty()) {
-                opened = std::make_shared<const OpenFolder>(
-                    folder.parent, std::move(folder.name), keep(descriptor), &m_held);
-            } else if (descriptor >= 0) {
-                ::close(descriptor);
-            }
-            bool wantHelper = false;
-            {
-                std::lock_guard lock(m_mutex);
-                --m_busy;
-                for (std::string &name : found)
-                    m_pending.push_back({opened, std::move(name), folder.path});
-                if (!finished)
+        bool holding = false;
+        while (take(mine, holding)) {
+            while (!mine.empty() && !m_stopped) {
+                PendingFolder folder = std::move(mine.back());
+                mine.pop_back();
+                const int descriptor = open(folder);
+                if (descriptor >= 0 && !list(descriptor, found, buffer, bytes[size_t(folder.path)], entries))
                     m_stopped = true;
-                wantHelper = mayAskForHelp && entries >= Config::helperAfterEntries && m_pending.size() > 1;
+                if (!found.empty()) {
+                    const auto opened = std::make_shared<const OpenFolder>(
+                        std::move(folder.parent), std::move(folder.name), keep(descriptor), &m_held);
+                    for (std::string &name : found)
+                        mine.push_back({opened, std::move(name), folder.path});
+                    found.clear();
+                } else if (descriptor >= 0) {
+                    ::close(descriptor);
+                }
+                if (mine.size() > 1 && m_waiting > 0)
+                    share(mine);
+                if (mayAskForHelp && entries >= Config::helperAfterEntries && mine.size() > 1)
+                    mayAskForHelp = !askForHelper();
             }
-            found.clear();
-            opened.reset();
-            m_changed.notify_all();
-            if (wantHelper)
-                mayAskForHelp = !askForHelper();
+            mine.clear();
         }
         std::lock_guard lock(m_mutex);
         for (size_t i = 0; i < bytes.size(); ++i)
             m_totals[i] += bytes[i];
+    }
+
+    // Moves one shared folder onto the walker's empty `mine`, waiting while the other walker
+    // still has folders it may share; false once the walk is over. `holding` tells whether this
+    // walker is counted in `m_holding`.
+    bool take(std::vector<PendingFolder> &mine, bool &holding)
+    {
+        std::unique_lock lock(m_mutex);
+        if (holding)
+            --m_holding;
+        holding = false;
+        if (m_shared.empty() && m_holding > 0 && !m_stopped) {
+            ++m_waiting;
+            m_changed.wait(lock, [&] { return !m_shared.empty() || m_holding == 0 || m_stopped; });
+            --m_waiting;
+        }
+        if (m_shared.empty() || m_stopped) {
+            m_changed.notify_all();
+            return false;
+        }
+        mine.push_back(std::move(m_shared.back()));
+        m_shared.pop_back();
+        ++m_holding;
+        holding = true;
+        return true;
+    }
+
+    void share(std::vector<PendingFolder> &mine)
+    {
+        const auto half = mine.begin() + qsizetype(mine.size() / 2);
+        {
+            std::lock_guard lock(m_mutex);
+            m_shared.insert(m_shared.end(), std::make_move_iterator(mine.begin()), std::make_move_iterator(half));
+        }
+        mine.erase(mine.begin(), half);
+        m_changed.notify_all();
     }
 
     // An idle pool thread joins the walk; when the pool is busy (with this walk's caller among
@@ -259,8 +284,9 @@ private:
     const DiskSize::FolderOpener m_openFolder;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<PendingFolder> m_pending; ///< folders not yet listed, taken from the back
-    int m_busy = 0; ///< walkers listing a folder right now
+    std::vector<PendingFolder> m_shared; ///< folders handed over by a walker, taken from the back
+    int m_holding = 0; ///< walkers with folders of their own still to list
+    std::atomic<int> m_waiting = 0; ///< walkers waiting for the other to share
     int m_helpers = 0; ///< pool threads started and not yet done
     std::atomic<bool> m_stopped = false;
     std::atomic<int> m_held = 0; ///< open descriptors kept for waiting sub-folders

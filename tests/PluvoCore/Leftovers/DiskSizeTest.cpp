@@ -240,3 +240,26 @@ TEST_F(DiskSizeTest, SeveralPathsMeasuredSideBySideGiveEachItsOwnSize)
 
     EXPECT_EQ(DiskSize::allocatedBytes(paths), oneByOne);
 }
+
+// Walkers hand each other whole subtrees at every depth; every file must be counted once, and
+// toward the path it lies under, wherever the subtree ends up being listed.
+TEST_F(DiskSizeTest, SubtreesHandedBetweenWalkersCountOnceTowardTheirOwnPath)
+{
+    QStringList tops;
+    QList<qint64> expected;
+    for (int top = 0; top < 3; ++top) {
+        tops.append(m_mac.folder(u"/Applications/Wide%1.app"_s.arg(top)));
+        QStringList files;
+        for (int i = 0; i < 1'500 * (top + 1); ++i) {
+            QString folder = tops.last();
+            for (int level = 0, rest = i; level < 1 + i % 4; ++level, rest /= 6)
+                folder += u"/d%1"_s.arg(rest % 6);
+            files.append(m_mac.file(folder + u"/f%1"_s.arg(i), 1 + (i * 53) % 9'000));
+        }
+        expected.append(allocatedOnDisk(files));
+    }
+    tops.append(tops.first());
+    expected.append(expected.first());
+
+    EXPECT_EQ(DiskSize::allocatedBytes(tops), expected);
+}
