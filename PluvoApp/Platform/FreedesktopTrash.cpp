@@ -212,7 +212,7 @@ FreedesktopTrash::FreedesktopTrash(QString homeTrash)
 QString FreedesktopTrash::homeTrashOf(const QString &home)
 {
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    // The base directory specification ignores a relative value.
+    // The XDG base directory rules ignore a relative value.
     if (dataHome.startsWith(u'/'))
         return QDir::cleanPath(dataHome + u"/Trash"_s);
     return QDir::cleanPath(home + u"/.local/share/Trash"_s);

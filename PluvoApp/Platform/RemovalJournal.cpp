@@ -144,7 +144,7 @@ std::optional<JournalEntry> parseEntry(const QJsonValue &value)
 QString folderOf(const QString &home)
 {
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    // The base directory specification ignores a relative value.
+    // The XDG base directory rules ignore a relative value.
     const QString base = dataHome.startsWith(u'/') ? dataHome : home + u"/.local/share"_s;
     return QDir::cleanPath(base + u"/Trellow Pluvo/removals"_s);
 }

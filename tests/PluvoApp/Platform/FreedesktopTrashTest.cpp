@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// One .trashinfo file as a reader that follows the freedesktop.org Trash specification sees it.
+/// One .trashinfo file as a reader that follows the freedesktop.org Trash format sees it.
 struct TrashInfo {
     bool valid = false;
     QByteArray path; ///< the original path, percent-decoded, as bytes
@@ -47,7 +47,7 @@ int hexValue(char c)
     return -1;
 }
 
-/// Written from the specification, not from our writer: the first line is the group header, keys
+/// Written from the published format, not from our writer: the first line is the group header, keys
 /// are "Key=Value" lines, Path= is URL-escaped ("%" and two hex digits per byte), DeletionDate= is
 /// YYYY-MM-DDThh:mm:ss in local time. A raw line break or "%" that is not an escape is invalid.
 TrashInfo readTrashInfo(const QString &file)
