@@ -136,11 +136,13 @@ bool AppListItemModel::setData(const QModelIndex &index, const QVariant &value, 
     if (!row || role != Qt::CheckStateRole || row->isRunning)
         return false;
     const bool wanted = value.toInt() == Qt::Checked;
-    if (wanted == m_model.selected().contains(row->id()))
+    // A copy: toggling can change the model's rows, and with them where `row` points.
+    const QString id = row->id();
+    if (wanted == m_model.selected().contains(id))
         return false;
     // The model flips the pick; a change outside `ready` is refused there and nothing changes.
-    m_model.toggle(row->id());
-    return m_model.selected().contains(row->id()) == wanted;
+    m_model.toggle(id);
+    return m_model.selected().contains(id) == wanted;
 }
 
 Qt::ItemFlags AppListItemModel::flags(const QModelIndex &index) const
