@@ -2,14 +2,12 @@
 // `du -s -l` over the same paths, warm cache, interleaved runs.
 
 #include "BenchMac.h"
+#include "BenchTiming.h"
 #include "Leftovers/DiskSize.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,33 +20,10 @@ namespace Config {
 constexpr int rounds = 5;
 } // namespace Config
 
-qint64 runDu(const QStringList &paths, qint64 &kilobytes)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess du;
-    du.start(u"du"_s, QStringList {u"-s"_s, u"-l"_s, u"-k"_s} + paths);
-    du.waitForFinished(-1);
-    const qint64 elapsed = timer.nsecsElapsed();
-    kilobytes = 0;
-    for (const QByteArray &line : du.readAllStandardOutput().split('\n'))
-        kilobytes += line.split('\t').first().toLongLong();
-    return elapsed;
-}
-
-qint64 processorTime()
-{
-    struct rusage usage {
-    };
-    ::getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1'000'000'000
-        + qint64(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1'000;
-}
-
 // One path at a time, as a row's bundle is measured, then all of them in one walk.
 qint64 runDiskSize(const QStringList &paths, qint64 &bytes, bool together, double &cores)
 {
-    const qint64 processor = processorTime();
+    const qint64 processor = BenchTiming::processorTime();
     QElapsedTimer timer;
     timer.start();
     bytes = 0;
@@ -60,7 +35,7 @@ qint64 runDiskSize(const QStringList &paths, qint64 &bytes, bool together, doubl
             bytes += DiskSize::allocatedBytes(path);
     }
     const qint64 elapsed = timer.nsecsElapsed();
-    cores = double(processorTime() - processor) / double(elapsed);
+    cores = double(BenchTiming::processorTime() - processor) / double(elapsed);
     return elapsed;
 }
 
@@ -87,7 +62,7 @@ int main()
     for (int round = 0; round <= Config::rounds; ++round) {
         double cores = 0;
         double coresTogether = 0;
-        const qint64 du = runDu(paths, duKilobytes);
+        const qint64 du = BenchTiming::runDu(paths, duKilobytes);
         const qint64 ours = runDiskSize(paths, ourBytes, false, cores);
         const qint64 together = runDiskSize(paths, ourBytes, true, coresTogether);
         if (round == 0)

@@ -5,6 +5,7 @@
 // a tree a quarter the size.
 
 #include "BenchMac.h"
+#include "BenchTiming.h"
 #include "Model/AppListModel.h"
 #include "Platform/PluvoEnvironment.h"
 
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -44,19 +44,9 @@ bool allPrepared(const AppListModel &model)
     return std::all_of(rows.cbegin(), rows.cend(), [](const AppRow &row) { return row.scan.has_value(); });
 }
 
-qint64 processorTime()
-{
-    struct rusage usage {
-    };
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto nanoseconds
-        = [](const timeval &time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_usec * 1'000; };
-    return nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
-}
-
 Preparation prepareAll(const PluvoEnvironment::Paths &paths)
 {
-    const qint64 processorBefore = processorTime();
+    const qint64 processorBefore = BenchTiming::processorTime();
     QElapsedTimer timer;
     timer.start();
     const auto model = PluvoEnvironment::makeModel(paths, true);
@@ -71,7 +61,7 @@ Preparation prepareAll(const PluvoEnvironment::Paths &paths)
     if (!allPrepared(*model))
         loop.exec();
     Preparation result {.nanoseconds = timer.nsecsElapsed(), .loading = loading};
-    result.cores = double(processorTime() - processorBefore) / double(result.nanoseconds);
+    result.cores = double(BenchTiming::processorTime() - processorBefore) / double(result.nanoseconds);
     QSet<QString> seen;
     for (const AppRow &row : model->rows()) {
         for (auto it = row.bytes.cbegin(); it != row.bytes.cend(); ++it) {
@@ -104,20 +94,6 @@ qint64 childProcessorTime()
     ::getrusage(RUSAGE_CHILDREN, &usage);
     return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1'000'000'000
         + qint64(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1'000;
-}
-
-qint64 runDu(const QStringList &paths, qint64 &kilobytes)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess du;
-    du.start(u"du"_s, QStringList {u"-s"_s, u"-l"_s, u"-k"_s} + paths);
-    du.waitForFinished(-1);
-    const qint64 elapsed = timer.nsecsElapsed();
-    kilobytes = 0;
-    for (const QByteArray &line : du.readAllStandardOutput().split('\n'))
-        kilobytes += line.split('\t').first().toLongLong();
-    return elapsed;
 }
 
 template<typename T>
@@ -165,7 +141,7 @@ int main(int argc, char **argv)
         qint64 duProcessor = 0;
         const auto measureDu = [&] {
             const qint64 before = childProcessorTime();
-            du = runDu(first.paths, duKilobytes);
+            du = BenchTiming::runDu(first.paths, duKilobytes);
             duProcessor = childProcessorTime() - before;
         };
         Preparation ours;
