@@ -8,10 +8,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <dirent.h>
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -177,21 +180,46 @@ std::optional<AppIdentity> identity(const QString &path, const SignatureReading 
     };
 }
 
+namespace {
+
+// The bundles are read side by side: a few hundred Info.plists, nested bundles and signatures
+// read one after another would keep a single core busy while the list waits. This thread reads
+// too, so that the work goes on when no pool thread is free (the catalog itself runs on one).
+// The answers keep the order of `paths`.
+QList<std::optional<AppIdentity>> identities(const QStringList &paths, const SignatureReading &reader)
+{
+    std::vector<std::optional<AppIdentity>> found(size_t(paths.size()));
+    std::atomic<qsizetype> next = 0;
+    const auto readAll = [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++)
+            found[size_t(i)] = identity(paths.at(i), reader);
+    };
+    QFuture<void> helper = QtConcurrent::run(readAll);
+    readAll();
+    // A helper still queued runs here and finds nothing left.
+    helper.waitForFinished();
+    return QList<std::optional<AppIdentity>>(found.begin(), found.end());
+}
+
+} // namespace
+
 QList<AppIdentity> installed(const QStringList &appDirs, const QString &excludingBundleID,
     const SignatureReading &reader, const SystemRoot &root)
 {
-    QHash<QString, AppIdentity> byPath;
+    QStringList candidates;
     for (const QString &folder : appDirs) {
         if (root.contains(Config::systemPrefix, folder))
             continue;
         for (const QString &name : names(folder)) {
-            if (!isAppBundle(name))
-                continue;
-            auto app = identity(folder + u'/' + name, reader);
-            if (!app || app->bundleID == excludingBundleID || root.contains(Config::systemPrefix, app->url))
-                continue;
-            byPath.insert(app->url, *app);
+            if (isAppBundle(name))
+                candidates.append(folder + u'/' + name);
         }
+    }
+    QHash<QString, AppIdentity> byPath;
+    for (const std::optional<AppIdentity> &app : identities(candidates, reader)) {
+        if (!app || app->bundleID == excludingBundleID || root.contains(Config::systemPrefix, app->url))
+            continue;
+        byPath.insert(app->url, *app);
     }
     QList<AppIdentity> apps = byPath.values();
     QCollator collator;
@@ -226,8 +254,8 @@ QList<AppIdentity> owners(
             candidates.append(path);
     }
     QHash<QString, AppIdentity> byPath;
-    for (const QString &candidate : std::as_const(candidates)) {
-        if (auto app = identity(candidate, reader))
+    for (const std::optional<AppIdentity> &app : identities(candidates, reader)) {
+        if (app)
             byPath.insert(app->url, *app);
     }
     // In path order, so that an item two apps claim is shown as shared with the same one each time.

@@ -8,5 +8,6 @@ class SignatureReading
 public:
     virtual ~SignatureReading() = default;
     /// Never fails: anything unreadable gives `Signature::none()` or a partly empty signature.
+    /// Called from several threads at once: the catalog reads bundles side by side.
     virtual Signature signature(const QString &bundlePath) const = 0;
 };

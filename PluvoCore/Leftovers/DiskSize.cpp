@@ -92,7 +92,11 @@ public:
 
     QList<qint64> run()
     {
-        if (!m_shared.empty())
+        // Several measured paths are work for two from the start: the helper is asked for before
+        // the first folder is listed, so that its start-up overlaps that listing.
+        if (m_shared.size() > 1)
+            work(!askForHelper());
+        else if (!m_shared.empty())
             work(true);
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_helpers == 0; });

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -348,4 +349,30 @@ TEST_F(AppCatalogTest, appsOfTheSameNameAndAllOwnersComeInPathOrder)
     QStringList everyPath = inPathOrder + QStringList {aardvark};
     everyPath.sort();
     EXPECT_EQ(urls(owners()), everyPath);
+}
+
+// The catalog runs on a pool thread and reads bundles side by side; with no other thread free it
+// must still read every bundle, in the same order, and not wait for a helper that never comes.
+TEST_F(AppCatalogTest, aCatalogOnTheOnlyPoolThreadReadsEveryBundle)
+{
+    for (int i = 0; i < 24; ++i)
+        mac.app(u"/Applications/App %1.app"_s.arg(i)).id(u"com.example.app%1"_s.arg(i)).write();
+    const QList<AppIdentity> expectedInstalled = installed();
+    const QList<AppIdentity> expectedOwners = owners();
+    ASSERT_EQ(expectedInstalled.size(), 24);
+
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QList<AppIdentity> installedOnPool;
+    QList<AppIdentity> ownersOnPool;
+    pool->start([&] {
+        installedOnPool = installed();
+        ownersOnPool = owners();
+    });
+    pool->waitForDone();
+    pool->setMaxThreadCount(threads);
+
+    EXPECT_EQ(installedOnPool, expectedInstalled);
+    EXPECT_EQ(ownersOnPool, expectedOwners);
 }

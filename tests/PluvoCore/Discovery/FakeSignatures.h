@@ -3,9 +3,10 @@
 #include "Discovery/SignatureReading.h"
 
 #include <QHash>
+#include <QMutex>
 
 /// Signatures handed out by bundle path, for tests where the signature itself is not the point;
-/// any other bundle has none. Remembers every path it was asked about.
+/// any other bundle has none. Remembers every path it was asked about, from whichever thread.
 class FakeSignatures final : public SignatureReading
 {
 public:
@@ -14,7 +15,11 @@ public:
 
     Signature signature(const QString &bundlePath) const override
     {
+        const QMutexLocker lock(&m_mutex);
         asked.append(bundlePath);
         return byPath.value(bundlePath, Signature::none());
     }
+
+private:
+    mutable QMutex m_mutex;
 };
