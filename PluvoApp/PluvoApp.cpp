@@ -1,5 +1,6 @@
 #include "PluvoApp.h"
 
+#include "Demo/DemoIcon.h"
 #include "DemoMac.h"
 #include "Language/Lang.h"
 #include "Leftovers/FullDiskAccessProbe.h"
@@ -99,7 +100,7 @@ bool PluvoApp::open()
 {
     Options options = m_options;
     if (options.demo) {
-        m_demo = std::make_unique<DemoMac>();
+        m_demo = std::make_unique<DemoMac>(&DemoIcon::write);
         if (!m_demo->isValid()) {
             QTextStream(stderr) << L(u"예시 Mac을 만들지 못했습니다\n"_s, u"could not build the sample Mac\n"_s);
             return false;

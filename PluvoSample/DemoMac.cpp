@@ -3,6 +3,7 @@
 #include "SampleFiles.h"
 #include "SampleGenerator.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <sys/prctl.h>
@@ -20,18 +21,30 @@ constexpr std::array longUnused {4, 13, 22};
 constexpr std::array yearsAgo {3, 5, 2};
 constexpr std::array running {0, 6, 11};
 constexpr int daysPerYear = 365;
+const QString iconName = u"AppIcon"_s;
 } // namespace Config
+
+// The generated apps are named after their bundle folders.
+QString nameOf(const QString &bundle)
+{
+    return bundle.section(u'/', -1).chopped(4);
+}
 
 } // namespace
 
-DemoMac::DemoMac()
+DemoMac::DemoMac(const IconWriter &writeIcon)
 {
     if (!m_folder.isValid())
         return;
     m_mac = std::make_unique<SampleMac>(m_folder.path());
-    const QStringList bundles = SampleGenerator::generate(*m_mac);
-    backdate(bundles);
-    launch(bundles);
+    SampleShape shape;
+    if (writeIcon)
+        shape.iconFile = Config::iconName;
+    m_bundles = SampleGenerator::generate(*m_mac, shape);
+    if (writeIcon)
+        writeIcons(writeIcon);
+    backdate(m_bundles);
+    launch(m_bundles);
 }
 
 DemoMac::~DemoMac()
@@ -39,6 +52,16 @@ DemoMac::~DemoMac()
     for (const auto &process : m_processes) {
         process->kill();
         process->waitForFinished();
+    }
+}
+
+// An app whose icon could not be written shows the neutral glyph, as a real app without one does.
+void DemoMac::writeIcons(const IconWriter &writeIcon)
+{
+    for (const QString &bundle : std::as_const(m_bundles)) {
+        const QString resources = bundle + u"/Contents/Resources"_s;
+        if (QDir().mkpath(resources))
+            writeIcon(resources + u'/' + Config::iconName + u".icns"_s, nameOf(bundle));
     }
 }
 
@@ -64,8 +87,7 @@ void DemoMac::launch(const QStringList &bundles)
         if (index >= bundles.size())
             continue;
         const QString bundle = bundles[index];
-        const QString name = bundle.section(u'/', -1).chopped(4);
-        const QString executable = bundle + u"/Contents/MacOS/"_s + name;
+        const QString executable = bundle + u"/Contents/MacOS/"_s + nameOf(bundle);
         if (!SampleFiles::writeFile(executable, program) || !SampleFiles::makeExecutable(executable))
             continue;
         auto process = std::make_unique<QProcess>();

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,22 +15,31 @@
 class DemoMac final
 {
 public:
-    DemoMac();
+    /// Writes the icon of the app named `appName` as an ".icns" file at `path`; false when it could
+    /// not. The sample builder has no way to draw, so the window's side hands one in.
+    using IconWriter = std::function<bool(const QString &path, const QString &appName)>;
+
+    /// With `writeIcon`, every generated app names an icon file and gets one drawn by it.
+    explicit DemoMac(const IconWriter &writeIcon = {});
     ~DemoMac();
     DemoMac(const DemoMac &) = delete;
     DemoMac &operator=(const DemoMac &) = delete;
 
     bool isValid() const { return m_folder.isValid(); }
     const SampleMac &mac() const { return *m_mac; }
+    /// The bundle paths of the generated apps in the application folders.
+    QStringList bundles() const { return m_bundles; }
     /// The bundle paths of the apps started as processes.
     QStringList runningApps() const { return m_runningApps; }
 
 private:
+    void writeIcons(const IconWriter &writeIcon);
     void backdate(const QStringList &bundles);
     void launch(const QStringList &bundles);
 
     QTemporaryDir m_folder;
     std::unique_ptr<SampleMac> m_mac;
+    QStringList m_bundles;
     QStringList m_runningApps;
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };

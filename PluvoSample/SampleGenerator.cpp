@@ -230,6 +230,8 @@ QStringList generate(const SampleMac &mac, const SampleShape &shape)
             app.binaryPlist();
         if (index % 7 == 0)
             app.privileged({plan.bundleID + u".daemon"_s});
+        if (!shape.iconFile.isEmpty())
+            app.info(u"CFBundleIconFile"_s, shape.iconFile);
         addNested(app, plan, shape.nestedPerApp);
         const int daysAgo = int(random.bounded(Config::daysInYear + 1));
         if (index % 9 != 8)

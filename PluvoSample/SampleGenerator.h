@@ -14,6 +14,7 @@ struct SampleShape {
     bool leftovers = true; ///< also the Library items, launchd jobs and helpers of each application
     QDateTime today = QDateTime::currentDateTimeUtc(); ///< last-used dates fall in the year before it
     quint32 seed = 2026;
+    QString iconFile; ///< named by every application as its "CFBundleIconFile"; none when empty
 
     friend bool operator==(const SampleShape &, const SampleShape &) = default;
 };

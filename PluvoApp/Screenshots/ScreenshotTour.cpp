@@ -1,5 +1,6 @@
 #include "Screenshots/ScreenshotTour.h"
 
+#include "Demo/DemoIcon.h"
 #include "DemoMac.h"
 #include "Views/MainView.h"
 #include "Views/SheetHost.h"
@@ -209,7 +210,7 @@ bool ScreenshotTour::shoot(MainView &view, const QString &state, Lang lang, Mome
 bool ScreenshotTour::run(Lang lang)
 {
     Lang::setCurrent(lang);
-    const DemoMac demo;
+    const DemoMac demo(&DemoIcon::write);
     if (!demo.isValid())
         return false;
     const PluvoEnvironment::Paths paths {.root = demo.mac().systemRoot(),
