@@ -3,7 +3,6 @@
 #include "SampleFiles.h"
 #include "SampleGenerator.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <sys/prctl.h>
@@ -60,7 +59,7 @@ void DemoMac::writeIcons(const IconWriter &writeIcon)
 {
     for (const QString &bundle : std::as_const(m_bundles)) {
         const QString resources = bundle + u"/Contents/Resources"_s;
-        if (QDir().mkpath(resources))
+        if (SampleFiles::makeFolder(resources))
             writeIcon(resources + u'/' + Config::iconName + u".icns"_s, nameOf(bundle));
     }
 }
