@@ -87,9 +87,15 @@ QString approvedFolder(const Scope &scope, const QString &path)
     const std::optional<SafetyRejection> rejection = scope.safety.checkLeftover(path);
     if (!rejection)
         return scope.safety.checkedFolder(path);
-    if (!path.endsWith(u".app"_s) || scope.safety.checkApp(path))
+    // An item in one of the Library folders is a leftover whatever its name ("com.example.app"):
+    // only a bundle elsewhere is judged by the app rules.
+    if (*rejection != SafetyRejection::outsideAllowedRoots || !path.endsWith(u".app"_s) || scope.safety.checkApp(path))
         return {};
-    if (!isInside(path, scope.paths.root.root()) && !isInside(path, scope.safety.home()))
+    const auto inTrustedPlace = [&scope](const QString &candidate) {
+        return isInside(candidate, scope.paths.root.root()) || isInside(candidate, scope.safety.home())
+            || isInside(candidate, scope.safety.resolvedHome());
+    };
+    if (!inTrustedPlace(path))
         return {};
     // The nearest folder that exists, resolved, with the missing ones below it as written.
     QString existing = parentOf(path);
@@ -103,7 +109,7 @@ QString approvedFolder(const Scope &scope, const QString &path)
         return {};
     const QString folder = (real == u"/" ? QString() : real) + missing;
     // The rules again where the app really goes, as removal checked where it really was.
-    if (scope.safety.checkApp(folder + u'/' + lastComponent(path)))
+    if (scope.safety.checkApp(folder + u'/' + lastComponent(path)) || !inTrustedPlace(folder + u'/'))
         return {};
     return folder.isEmpty() ? u"/"_s : folder;
 }
@@ -249,6 +255,10 @@ std::optional<PutBackProblem> putBackOne(const Scope &scope, const JournalEntry 
     // The item and its info file must still be the ones the removal left: after the Trash was
     // emptied their names may hold something else.
     const std::optional<FileIdentity> item = NoFollowPath::fileIdentity(trash.files, name);
+    // Only a regular file is opened: opening a device can have effects of its own.
+    const std::optional<FileIdentity> infoEntry = NoFollowPath::fileIdentity(trash.info, infoName);
+    if (!item || !infoEntry || infoEntry->type != S_IFREG)
+        return PutBackProblem::notInTrash();
     const FileHandle info(
         ::openat(trash.info.fd(), infoName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     const std::optional<FileIdentity> infoIdentity = NoFollowPath::fileIdentity(info);

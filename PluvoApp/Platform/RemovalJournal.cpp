@@ -157,7 +157,14 @@ std::optional<QString> write(const QString &folder, const RemovalReport &report,
 
 JournalReading read(const QString &file)
 {
-    // Not a link, never a blocking open (a FIFO), and the size checked on what was opened.
+    // Not a link, nothing but a regular file opened (a device can have effects, a FIFO blocks),
+    // and the size checked on what was opened.
+    struct stat entry {
+    };
+    if (::lstat(QFile::encodeName(file).constData(), &entry) == 0 && !S_ISREG(entry.st_mode))
+        return {.removal = std::nullopt,
+            .problem = S_ISLNK(entry.st_mode) ? L(u"링크입니다"_s, u"it is a link"_s)
+                                              : L(u"일반 파일이 아닙니다"_s, u"it is not a regular file"_s)};
     const FileHandle input(
         ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {

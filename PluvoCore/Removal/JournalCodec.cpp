@@ -12,11 +12,9 @@ namespace JournalCodec {
 
 namespace {
 
-namespace Config {
 // 1: places only; 2: places with the identities of the item and its info file.
-constexpr int format = 2;
+constexpr int currentFormat = 2;
 constexpr int formatWithoutIdentities = 1;
-} // namespace Config
 
 QString timeText(const QDateTime &time)
 {
@@ -95,7 +93,7 @@ std::optional<JournalEntry> parseEntry(const QJsonValue &value, int format)
     TrashPlacement placement {.path = trashPath.toString(), .infoPath = infoPath.toString()};
     // Recorded in pairs; an item whose identities could not be taken has neither.
     const bool identified = object.contains(u"item"_s) || object.contains(u"info"_s);
-    if (format == Config::format && identified) {
+    if (format == currentFormat && identified) {
         placement.item = parseIdentity(object[u"item"_s]);
         placement.info = parseIdentity(object[u"info"_s]);
         if (!placement.item || !placement.info)
@@ -117,7 +115,7 @@ QByteArray encode(const JournaledRemoval &removal)
     for (const JournalEntry &entry : removal.items)
         items.append(entryJson(entry));
     const QJsonObject document {
-        {u"format"_s, Config::format},
+        {u"format"_s, currentFormat},
         {u"removedAt"_s, timeText(removal.removedAt)},
         {u"undoneAt"_s, optionalText(removal.undoneAt ? std::optional(timeText(*removal.undoneAt)) : std::nullopt)},
         {u"items"_s, items},
@@ -130,8 +128,7 @@ JournalReading decode(const QByteArray &bytes, const QString &file)
     QJsonParseError error;
     const QJsonObject object = QJsonDocument::fromJson(bytes, &error).object();
     const int format = object[u"format"_s].toInt();
-    if (error.error != QJsonParseError::NoError
-        || (format != Config::format && format != Config::formatWithoutIdentities))
+    if (error.error != QJsonParseError::NoError || (format != currentFormat && format != formatWithoutIdentities))
         return {.removal = std::nullopt, .problem = notAJournal()};
     const std::optional<QDateTime> removedAt = parseTime(object[u"removedAt"_s]);
     const QJsonValue undone = object[u"undoneAt"_s];

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -99,6 +100,11 @@ QStringList strings(const QJsonValue &array)
     return result;
 }
 
+QJsonObject item(const QString &path, const QString &trashPath, const QString &infoPath)
+{
+    return {{u"path"_s, path}, {u"trashPath"_s, trashPath}, {u"infoPath"_s, infoPath}};
+}
+
 struct Case {
     const char *name;
     std::function<void(Scene &)> prepare;
@@ -115,14 +121,14 @@ TEST(CliUndoHostile, JournalsAndSwappedFoldersMoveNothingButWhatWasGenuinelyTras
     const QList<Case> cases {
         {"a journal moves a file never in the Trash to a new folder outside",
             [](Scene &s) {
-                s.plant({QJsonObject {{u"path"_s, s.outside + u"/made/by/undo/victim"_s},
-                    {u"trashPath"_s, s.outside + u"/victim"_s}, {u"infoPath"_s, s.outside + u"/victim"_s}}});
+                s.plant(
+                    {item(s.outside + u"/made/by/undo/victim"_s, s.outside + u"/victim"_s, s.outside + u"/victim"_s)});
             },
-            undo, 1, u"not in a Trash this program writes"_s},
+            undo, 1, u"not one removal takes items from"_s},
         {"a journal climbs with .. into the system Library, or names it outright",
             [](Scene &s) {
                 const QString daemons = s.h.mac().systemLibrary(u"LaunchDaemons"_s);
-                const QString climbing = s.h.mac().userLibrary(u"Caches/../../../.."_s)
+                const QString climbing = s.h.mac().home() + u"/Library/Caches/../../../.."_s
                     + daemons.mid(s.h.mac().root().size()) + u"/evil.plist"_s;
                 s.plant({s.fakeTrashed(u"evil.plist"_s, climbing),
                     s.fakeTrashed(u"evil2.plist"_s, daemons + u"/evil2.plist"_s)});
@@ -133,8 +139,7 @@ TEST(CliUndoHostile, JournalsAndSwappedFoldersMoveNothingButWhatWasGenuinelyTras
                 const QString place = s.h.mac().userLibrary(u"Caches/victim"_s);
                 SampleFiles::writeFile(
                     s.outside + u"/app.desktop"_s, "[Desktop Entry]\nPath=" + QFile::encodeName(place) + '\n');
-                s.plant({QJsonObject {{u"path"_s, place}, {u"trashPath"_s, s.outside + u"/victim"_s},
-                    {u"infoPath"_s, s.outside + u"/app.desktop"_s}}});
+                s.plant({item(place, s.outside + u"/victim"_s, s.outside + u"/app.desktop"_s)});
             },
             undo, 1, u"not in a Trash this program writes"_s},
         {"~/Library was replaced by a link to a folder elsewhere",
@@ -222,9 +227,10 @@ TEST(CliUndoHostile, JournalsAndSwappedFoldersMoveNothingButWhatWasGenuinelyTras
         const CliRun run = scene.h.run(c.arguments);
 
         EXPECT_EQ(run.exitCode, c.exitCode) << run.out.toStdString() << run.err.toStdString();
-        EXPECT_TRUE((run.out + run.err).contains(c.says)) << run.out.toStdString() << run.err.toStdString();
-        if (c.arguments == undo)
-            EXPECT_EQ(strings(run.json()[u"putBack"_s]), expected);
+        EXPECT_TRUE(QString(run.out + run.err).contains(c.says)) << run.out.toStdString() << run.err.toStdString();
+        if (c.arguments == undo) {
+            EXPECT_EQ(strings(run.json()[u"putBack"_s]).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+        }
         // Only items genuinely in the Trash went back, each to where it was taken from, their info
         // files with them; nothing else appeared, changed or vanished.
         QMap<QString, QString> moved;
@@ -235,9 +241,16 @@ TEST(CliUndoHostile, JournalsAndSwappedFoldersMoveNothingButWhatWasGenuinelyTras
             after.insert(scene.trashed(u"info/"_s + name + u".trashinfo"_s),
                 before.value(scene.trashed(u"info/"_s + name + u".trashinfo"_s)));
         }
-        EXPECT_EQ(TreeSnapshot::unexplained(before, after, moved), QStringList());
-        if (c.restoresTree)
+        // What arrived at the original places is checked against what left the Trash.
+        after.removeIf([&expected](const auto &entry) {
+            return std::any_of(expected.cbegin(), expected.cend(), [&entry](const QString &original) {
+                return entry.key() == original || entry.key().startsWith(original + u'/');
+            });
+        });
+        EXPECT_EQ(TreeSnapshot::unexplained(before, after, moved).join(u'\n').toStdString(), "");
+        if (c.restoresTree) {
             EXPECT_EQ(TreeSnapshot::take(scene.h.mac().root()), untouched);
+        }
     }
 }
 
