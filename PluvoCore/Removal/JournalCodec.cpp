@@ -107,6 +107,12 @@ QString notAJournal()
     return L(u"온전한 삭제 기록이 아닙니다"_s, u"it is not a whole removal journal"_s);
 }
 
+QString tooManyItems(qsizetype count)
+{
+    return L(u"항목이 너무 많습니다 ("_s + QString::number(count) + u"개)"_s,
+        u"it lists too many items ("_s + QString::number(count) + u')');
+}
+
 } // namespace
 
 QByteArray encode(const JournaledRemoval &removal)
@@ -125,6 +131,11 @@ QByteArray encode(const JournaledRemoval &removal)
 
 JournalReading decode(const QByteArray &bytes, const QString &file)
 {
+    // Every item has one "path" key: counting them first turns a huge journal away before the
+    // parser builds a document many times its size. The count after parsing is the one that holds.
+    const qsizetype keys = bytes.count("\"path\"");
+    if (keys > Config::maxItems)
+        return {.removal = std::nullopt, .problem = tooManyItems(keys)};
     QJsonParseError error;
     const QJsonObject object = QJsonDocument::fromJson(bytes, &error).object();
     const int format = object[u"format"_s].toInt();
@@ -137,10 +148,8 @@ JournalReading decode(const QByteArray &bytes, const QString &file)
     if (!removedAt || (!undone.isNull() && !undoneAt) || !items.isArray())
         return {.removal = std::nullopt, .problem = notAJournal()};
     const QJsonArray array = items.toArray();
-    if (array.size() > JournalCodec::Config::maxItems)
-        return {.removal = std::nullopt,
-            .problem = L(u"항목이 너무 많습니다 ("_s + QString::number(array.size()) + u"개)"_s,
-                u"it lists too many items ("_s + QString::number(array.size()) + u')')};
+    if (array.size() > Config::maxItems)
+        return {.removal = std::nullopt, .problem = tooManyItems(array.size())};
     JournaledRemoval removal {.file = file, .removedAt = *removedAt, .undoneAt = undoneAt, .items = {}};
     removal.items.reserve(array.size());
     for (const QJsonValue &value : array) {

@@ -230,7 +230,7 @@ TEST_F(FreedesktopTrashTest, AnUnusableInfoFolderFailsCleanlyWithNothingMoved)
         {"info is a file", [](const QString &info) { put(info, "not a folder"); },
             u"cannot be used: it is not a folder"_s},
         {"info is a link", [this](const QString &info) { SampleFiles::makeSymlink(info, base + u"/elsewhere"_s); },
-            u"cannot be used: it is not a folder"_s},
+            u"is a link; nothing is moved into it"_s},
         {"info is not writable",
             [&readOnlyBinds](const QString &info) {
                 QDir().mkpath(info);
