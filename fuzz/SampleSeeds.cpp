@@ -40,8 +40,11 @@ QByteArray universal(const QByteArray &first, const QByteArray &second)
 // A journal of three items: one placed with identities, one without, one Finder did not place.
 JournaledRemoval sampleRemoval()
 {
-    const FileIdentity item {
-        .device = 2049, .inode = 1u << 40, .type = 0040000, .size = 4096, .modifiedNs = 1'780'000'000'123'456'789};
+    const FileIdentity item {.device = 2049,
+        .inode = quint64(1) << 40,
+        .type = 0040000,
+        .size = 4096,
+        .modifiedNs = 1'780'000'000'123'456'789};
     const FileIdentity info {
         .device = 2049, .inode = 77, .type = 0100000, .size = 80, .modifiedNs = 1'780'000'000'000'000'000};
     const QString trash = u"/home/me/.local/share/Trash"_s;
