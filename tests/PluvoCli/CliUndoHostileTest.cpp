@@ -161,6 +161,19 @@ TEST(CliUndoHostile, JournalsAndSwappedFoldersMoveNothingButWhatWasGenuinelyTras
                 ASSERT_TRUE(SampleFiles::makeSymlink(files, s.outside + u"/look-alikes"_s));
             },
             undo, 1, u"the Trash folder is a link"_s},
+        {"an item in the Trash was swapped for another under its name",
+            [](Scene &s) {
+                s.removeExample();
+                const QString inTrash = s.trash.trashed().value(s.h.exampleCache);
+                ASSERT_TRUE(QDir().rename(inTrash, s.outside + u"/taken-out"_s));
+                SampleFiles::writeFile(inTrash + u"/impostor"_s, "never trashed by us");
+            },
+            undo, 1, u"notInTrash"_s,
+            [](const Scene &s) {
+                QStringList rest = s.trash.trashed().keys();
+                rest.removeOne(s.h.exampleCache);
+                return rest;
+            }},
         {"a journal that is a link to /dev/zero, beside a FIFO",
             [](Scene &s) {
                 ASSERT_TRUE(
