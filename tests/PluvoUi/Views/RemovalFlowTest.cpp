@@ -5,6 +5,7 @@
 #include "Design/UxMinorCardFrame.h"
 #include "Design/UxSpinner.h"
 #include "Printers.h"
+#include "TreeSnapshot.h"
 #include "Views/AppListItemModel.h"
 #include "Views/BottomBar.h"
 #include "Views/ConfirmSheet.h"
@@ -146,6 +147,7 @@ TEST(RemovalFlow, ReturnConfirmsTheBarShowsOnlyTheSpinnerAndTheFilesGoToTheTrash
 TEST(RemovalFlow, PutBackOnTheResultScreenReturnsEveryItemToItsPlace)
 {
     WindowHarness window;
+    const auto before = TreeSnapshot::take(window.mac().root());
     ASSERT_TRUE(pickAndWait(window, {u"Alpha"_s}));
     const QStringList moved {window.bundle(u"Alpha"_s), window.alphaCache(), window.alphaSupport()};
     ConfirmSheet *sheet = openSheet(window);
@@ -162,6 +164,7 @@ TEST(RemovalFlow, PutBackOnTheResultScreenReturnsEveryItemToItsPlace)
         },
         10000));
     EXPECT_TRUE(window.trash().trashed().isEmpty());
+    EXPECT_EQ(TreeSnapshot::take(window.mac().root()), before) << "every byte is back as it was";
 }
 
 TEST(RemovalFlow, LeftoversWithoutTheirAppAreCountedAsItems)
