@@ -7,6 +7,7 @@
 #include "Language/Format.h"
 #include "Platform/RemovalJournal.h"
 #include "Printers.h"
+#include "TreeSnapshot.h"
 #include "Views/AppListItemModel.h"
 #include "Views/BottomBar.h"
 #include "Views/ConfirmSheet.h"
@@ -153,6 +154,7 @@ TEST(RemovalFlow, ReturnConfirmsTheBarShowsOnlyTheSpinnerAndTheFilesGoToTheTrash
 TEST(RemovalFlow, PutBackOnTheResultScreenReturnsEveryItemToItsPlace)
 {
     WindowHarness window;
+    const auto before = TreeSnapshot::take(window.mac().root());
     ASSERT_TRUE(pickAndWait(window, {u"Alpha"_s}));
     const QStringList moved {window.bundle(u"Alpha"_s), window.alphaCache(), window.alphaSupport()};
     ConfirmSheet *sheet = openSheet(window);
@@ -169,6 +171,7 @@ TEST(RemovalFlow, PutBackOnTheResultScreenReturnsEveryItemToItsPlace)
         },
         10000));
     EXPECT_TRUE(window.trash().trashed().isEmpty());
+    EXPECT_EQ(TreeSnapshot::take(window.mac().root()), before) << "every byte is back as it was";
 }
 
 // A folder mounted over itself cannot be renamed (the kernel answers EBUSY), so it is a leftover
