@@ -1,8 +1,8 @@
 // The whole preparation of the list model as the window runs it (catalog, owners, running state,
 // then every row's leftover scan and sizes) on a generated Mac of 300 applications, against
 // `du -s -l` over the same bundles and leftovers, warm cache, interleaved rounds. The scans of
-// every application from one Library reading are also timed on their own. `--quarter` runs on
-// a tree a quarter the size.
+// every application from one Library reading, related items included, are also timed on their
+// own. `--quarter` runs on a tree a quarter the size.
 
 #include "BenchMac.h"
 #include "BenchTiming.h"
@@ -75,15 +75,24 @@ Preparation prepareAll(const PluvoEnvironment::Paths &paths)
     return result;
 }
 
-// One Library reading for every listed application, then each application's scan from it.
-qint64 scanAll(const PluvoEnvironment::Paths &paths, const QList<AppIdentity> &apps, qint64 &items)
+struct Found {
+    qint64 items = 0;
+    qint64 related = 0;
+};
+
+// One Library reading for every listed application, then each application's scan from it, the
+// related items included.
+qint64 scanAll(const PluvoEnvironment::Paths &paths, const QList<AppIdentity> &apps, Found &found)
 {
     QElapsedTimer timer;
     timer.start();
     const AppListModel::LeftoverSearch search = PluvoEnvironment::finder(paths, true)(apps);
-    items = 0;
-    for (const AppIdentity &app : apps)
-        items += search(app).items.size();
+    found = {};
+    for (const AppIdentity &app : apps) {
+        const LeftoverScan scan = search(app);
+        found.items += scan.items.size();
+        found.related += scan.related.size();
+    }
     return timer.nsecsElapsed();
 }
 
@@ -134,7 +143,7 @@ int main(int argc, char **argv)
     QList<double> ratios;
     QList<qint64> scanTimes;
     qint64 duKilobytes = 0;
-    qint64 items = 0;
+    Found found;
     for (int round = 1; round <= Config::rounds; ++round) {
         // The order alternates, so that neither side always runs right after the other.
         qint64 du = 0;
@@ -152,7 +161,7 @@ int main(int argc, char **argv)
             ours = prepareAll(paths);
             measureDu();
         }
-        const qint64 scans = scanAll(paths, apps, items);
+        const qint64 scans = scanAll(paths, apps, found);
         ratios.append(double(ours.nanoseconds) / double(du));
         scanTimes.append(scans);
         std::printf("round %d: du %.3f s, preparation %.3f s (loading %.3f s), ratio %.2fx; processor time du "
@@ -160,8 +169,10 @@ int main(int argc, char **argv)
             round, du / 1e9, ours.nanoseconds / 1e9, ours.loading / 1e9, ratios.last(), duProcessor / 1e9,
             ours.cores * ours.nanoseconds / 1e9, ours.cores, scans / 1e9);
     }
-    std::printf("totals: du %lld KiB (folders included), preparation %lld KiB (regular files only), %lld items\n",
-        static_cast<long long>(duKilobytes), static_cast<long long>(first.bytes / 1024), static_cast<long long>(items));
+    std::printf("totals: du %lld KiB (folders included), preparation %lld KiB (regular files only), %lld items, "
+                "%lld related items\n",
+        static_cast<long long>(duKilobytes), static_cast<long long>(first.bytes / 1024),
+        static_cast<long long>(found.items), static_cast<long long>(found.related));
     std::printf(
         "median preparation / du ratio: %.2fx (target at most %s)\n", median(ratios), quarter ? "0.6x" : "0.45x");
     std::printf("median scans of all apps: %.3f s (target under 0.1 s on the quarter tree)\n", median(scanTimes) / 1e9);
