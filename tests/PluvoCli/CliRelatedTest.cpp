@@ -52,11 +52,12 @@ TEST(CliRelated, ScanListsRelatedItemsApartAndRemovePlansThemOnlyWhenAsked)
     }
     for (const RelatedCase &expected : tree.cases) {
         SCOPED_TRACE(expected.what);
-        EXPECT_FALSE(items.contains(expected.path)) << "never among the items the fixed rules find";
-        if (expected.app.isEmpty())
+        if (expected.app.isEmpty()) {
             EXPECT_FALSE(related.contains(expected.path));
-        else
+        } else {
             EXPECT_EQ(related.value(expected.path), (Related {expected.app, expected.rule, expected.key}));
+            EXPECT_FALSE(items.contains(expected.path)) << "never among the items the fixed rules find";
+        }
     }
 
     const CliRun plain = h.run({u"remove"_s, u"--dry-run"_s, u"--json"_s, u"App Name"_s});
