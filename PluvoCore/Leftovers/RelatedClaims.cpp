@@ -113,9 +113,12 @@ public:
         };
         for (qsizetype app = 0; app < apps.size(); ++app) {
             const AppIdentity &identity = apps.at(app);
-            for (const QString &owned : identity.ownedIdentities()) {
+            for (const QString &owned : identity.ownedIdentities())
                 addIdentifier(owned, app);
-                const QString prefix = makerPrefix(bareIdentifier(owned).toCaseFolded());
+            // The groups name the makers an app shares data with; nested bundles are left out, as
+            // they are often a framework's, embedded by the apps of many makers alike.
+            for (const QString &marked : QStringList {identity.bundleID} + identity.appGroups) {
+                const QString prefix = makerPrefix(bareIdentifier(marked).toCaseFolded());
                 if (!prefix.isEmpty() && !Config::sharedPrefixes().contains(prefix))
                     sameMaker(u"prefix:"_s + prefix, app);
             }

@@ -10,6 +10,9 @@ RelatedTree RelatedTree::write(const SampleMac &mac)
         bundle.id(bundleID).name(name);
         if (name == u"App Name")
             bundle.team(u"ABCDE12345"_s);
+        // A framework's service that apps of many makers embed alike joins none of them.
+        if (name == u"App Name" || name == u"Zed")
+            bundle.xpcService(u"Installer"_s, u"org.sparkle-project.InstallerLauncher"_s);
         tree.bundles.append(bundle.write());
     };
     app(u"App Name"_s, u"com.maker.app"_s);

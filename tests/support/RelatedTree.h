@@ -16,7 +16,8 @@ struct RelatedCase {
 /// Apps and Library items on a sample Mac that the related rules find, and the traps they must
 /// leave alone: "App Name" (com.maker.app, team ABCDE12345, the only app of its maker), three apps
 /// of the maker Duet (one with a longer identifier than another's), an app of a framework's
-/// prefix and an app with a three-letter name.
+/// prefix and an app with a three-letter name, which embeds the same framework's service as
+/// App Name.
 struct RelatedTree {
     QStringList bundles;
     QList<RelatedCase> cases;
