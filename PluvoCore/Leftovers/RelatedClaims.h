@@ -6,12 +6,12 @@
 #include <QHash>
 #include <QSet>
 
-/// The items of a Library reading that the finder's rules leave unclaimed but that looser rules
-/// tie to a known application: its identifiers or name continued, its maker's identifiers,
-/// team or folder. Every known application competes for every item; the most specific claim
-/// wins, and an item claimed alike by two applications, or by a maker with several known
-/// applications, goes to none. Built once per reading; immutable, so it may be asked from
-/// several threads.
+/// The items of a Library reading's user folders that the finder's rules leave unclaimed but
+/// that looser rules tie to a known application: its identifiers or name continued, its maker's
+/// identifiers, team or folder. Every known application competes for every item; the most
+/// specific claim wins, and an item claimed alike by two applications, or by a maker with
+/// several known applications, goes to none. Built once per reading from the snapshot alone,
+/// without touching the disk; immutable, so it may be asked from several threads.
 class RelatedClaims final
 {
 public:
