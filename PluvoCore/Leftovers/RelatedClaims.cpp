@@ -52,15 +52,19 @@ QString compact(const QString &text)
     return result.toCaseFolded();
 }
 
-// Every beginning of `text` that ends before a separator, then the whole text.
+// Every beginning of `text` that ends before a separator, then the whole text; only those with
+// at least `dots` dots, as no shorter one can be what is looked up.
 template<typename Visit>
-void forEachHead(const QString &text, Visit visit)
+void forEachHead(const QString &text, qsizetype dots, Visit visit)
 {
-    for (qsizetype i = 1; i < text.size(); ++i) {
-        if (isSeparator(text.at(i)))
+    qsizetype seen = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && seen >= dots && isSeparator(text.at(i)))
             visit(text.left(i));
+        seen += text.at(i) == u'.';
     }
-    visit(text);
+    if (seen >= dots)
+        visit(text);
 }
 
 // "com.maker" of "com.maker.app": the first two segments; empty for a single segment.
@@ -173,14 +177,14 @@ public:
             offerAll(m_byTeam.value(item.name.left(dot)), Tier::maker, LeftoverReason::Rule::sameTeam);
         for (const QString &key : item.keys) {
             const QString folded = key.toCaseFolded();
-            forEachHead(folded, [&](const QString &head) {
+            forEachHead(folded, Config::minimumSegments - 1, [&](const QString &head) {
                 offerAll(m_byIdentifier.value(head), Tier::application, LeftoverReason::Rule::identifierContinued);
             });
             offerAll(m_byMaker.value(makerPrefix(folded)), Tier::maker, LeftoverReason::Rule::sameMaker);
         }
         if (LeftoverFinder::nameMatchLocations().contains(item.location))
             offerAll(m_byWord.value(compact(item.name)), Tier::maker, LeftoverReason::Rule::makerFolder);
-        forEachHead(item.name.toCaseFolded(), [&](const QString &head) {
+        forEachHead(item.name.toCaseFolded(), 0, [&](const QString &head) {
             offerAll(m_byName.value(head), Tier::application, LeftoverReason::Rule::nameContinued);
         });
         return claims;
