@@ -93,11 +93,14 @@ struct Claim {
 
     bool beats(const Claim &other) const { return tier != other.tier ? tier > other.tier : length > other.length; }
     bool ties(const Claim &other) const { return tier == other.tier && length == other.length; }
+    // Between two claims of one application, the same one whatever order they came in.
+    bool replaces(const Claim &other) const { return beats(other) || (ties(other) && reason.key < other.reason.key); }
 };
 
 struct Holder {
     qsizetype app = 0;
     QString key; ///< as the application writes it
+    qsizetype length = 0; ///< of the text matched, for claims of one application
 };
 
 // Which known applications each related rule could tie an item to, indexed once per reading.
@@ -117,7 +120,8 @@ public:
         };
         for (qsizetype app = 0; app < apps.size(); ++app) {
             const AppIdentity &identity = apps.at(app);
-            for (const QString &owned : identity.ownedIdentities())
+            // In a fixed order, the bundle identifier first, so that each reading gives the same keys.
+            for (const QString &owned : QStringList {identity.bundleID} + identity.nestedBundleIDs + identity.appGroups)
                 addIdentifier(owned, app);
             // The groups name the makers an app shares data with; nested bundles are left out, as
             // they are often a framework's, embedded by the apps of many makers alike.
@@ -132,7 +136,7 @@ public:
                     QString(name).replace(u' ', u'_')};
                 spellings.removeDuplicates();
                 for (const QString &spelling : std::as_const(spellings))
-                    m_byName[spelling].append({app, identity.name});
+                    m_byName[spelling].append({app, identity.name, name.size()});
             }
             if (identity.teamID && isTeamPrefix(*identity.teamID)) {
                 m_byTeam[*identity.teamID].append({app, *identity.teamID});
@@ -160,7 +164,7 @@ public:
         const auto offer = [&](const Claim &claim) {
             for (Claim &held : claims) {
                 if (held.app == claim.app) {
-                    if (claim.beats(held))
+                    if (claim.replaces(held))
                         held = claim;
                     return;
                 }
@@ -169,7 +173,7 @@ public:
         };
         const auto offerAll = [&](const QList<Holder> &holders, Tier tier, LeftoverReason::Rule rule) {
             for (const Holder &holder : holders)
-                offer({holder.app, tier, tier == Tier::application ? holder.key.size() : 0, {rule, holder.key}});
+                offer({holder.app, tier, tier == Tier::application ? holder.length : 0, {rule, holder.key}});
         };
 
         const qsizetype dot = item.name.indexOf(u'.');
@@ -203,7 +207,7 @@ private:
                 continue;
             QList<Holder> &holders = m_byIdentifier[folded];
             if (std::none_of(holders.cbegin(), holders.cend(), [&](const Holder &h) { return h.app == app; }))
-                holders.append({app, identifier});
+                holders.append({app, identifier, folded.size()});
         }
     }
 
