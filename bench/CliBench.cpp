@@ -2,7 +2,7 @@
 // --json` of every listed app and `list --sizes --json`, against `du -s -l` over the paths they
 // measure, warm cache, interleaved rounds. `list --json` (loading only) and `--help` (process
 // start) are timed beside them to tell where the time goes. `--quarter` runs on a tree a quarter
-// the size.
+// the size; `--keep` leaves the tree in place for a profiler and prints the commands it ran.
 
 #include "BenchMac.h"
 #include "BenchTiming.h"
@@ -42,8 +42,23 @@ constexpr qint64 fullFiles = 800'000;
 struct Run {
     qint64 nanoseconds = 0;
     qint64 peakBytes = 0; ///< the process's own peak resident memory
+    qint64 processor = 0; ///< user and system time, nanoseconds
     int status = -1;
 };
+
+qint64 nanoseconds(const timeval &time)
+{
+    return qint64(time.tv_sec) * 1'000'000'000 + qint64(time.tv_usec) * 1'000;
+}
+
+// du runs as a child of this process: its processor time is what the children's total grew by.
+qint64 childProcessorTime()
+{
+    struct rusage usage {
+    };
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
+}
 
 // Spawned and reaped here rather than through QProcess, so that each run's own peak memory can be
 // read from wait4; standard output goes to `output` (a file) or is thrown away.
@@ -73,6 +88,7 @@ Run runCli(const QStringList &arguments, const QString &output = QString())
         if (::wait4(pid, &status, 0, &usage) == pid) {
             run.nanoseconds = timer.nsecsElapsed();
             run.peakBytes = qint64(usage.ru_maxrss) * 1024;
+            run.processor = nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
     }
@@ -103,6 +119,8 @@ int main(int argc, char **argv)
     const bool quarter = application.arguments().contains(u"--quarter"_s);
     const BenchShape shape {.apps = 300, .files = quarter ? Config::fullFiles / 4 : Config::fullFiles};
     QTemporaryDir dir(QDir::tempPath() + u"/pluvo-cli-bench-XXXXXX"_s);
+    const bool keep = application.arguments().contains(u"--keep"_s);
+    dir.setAutoRemove(!keep);
     const SampleMac mac(dir.path() + u"/mac"_s);
     std::printf("generating about %lld files for %d apps...\n", static_cast<long long>(shape.files), shape.apps);
     const BenchTree tree = BenchMac::generate(mac, shape);
@@ -136,17 +154,23 @@ int main(int argc, char **argv)
     QList<double> listRatios;
     QList<double> loadRatios;
     QList<double> startTimes;
+    QList<double> scanProcessor; ///< processor time over du's: what the ratio tends to when no core is free
     qint64 peak = 0;
     qint64 duKilobytes = 0;
     for (int round = 1; round <= Config::rounds; ++round) {
         // The order turns every round, so that no command always runs right after another.
         qint64 du = 0;
+        qint64 duProcessor = 0;
         Run scanRun;
         Run listRun;
         Run loadRun;
         Run startRun;
         QList<std::function<void()>> steps {
-            [&] { du = BenchTiming::runDu(measured, duKilobytes); },
+            [&] {
+                const qint64 before = childProcessorTime();
+                du = BenchTiming::runDu(measured, duKilobytes);
+                duProcessor = childProcessorTime() - before;
+            },
             [&] { scanRun = runCli(scan); },
             [&] { listRun = runCli(list); },
             [&] {
@@ -165,11 +189,13 @@ int main(int argc, char **argv)
         listRatios.append(double(listRun.nanoseconds) / double(du));
         loadRatios.append(double(loadRun.nanoseconds) / double(du));
         startTimes.append(startRun.nanoseconds / 1e9);
+        scanProcessor.append(double(scanRun.processor) / double(std::max<qint64>(1, duProcessor)));
         peak = std::max({peak, scanRun.peakBytes, listRun.peakBytes, loadRun.peakBytes});
         std::printf("round %d: du %.3f s, scan --sizes %.3f s (%.2fx), list --sizes %.3f s (%.2fx), list "
-                    "%.3f s (%.2fx), --help %.3f s\n",
+                    "%.3f s (%.2fx), --help %.3f s; processor time du %.3f s, scan %.3f s\n",
             round, du / 1e9, scanRun.nanoseconds / 1e9, scanRatios.last(), listRun.nanoseconds / 1e9, listRatios.last(),
-            loadRun.nanoseconds / 1e9, loadRatios.last(), startTimes.last());
+            loadRun.nanoseconds / 1e9, loadRatios.last(), startTimes.last(), duProcessor / 1e9,
+            scanRun.processor / 1e9);
     }
     const char *target = quarter ? "0.50x" : "0.40x";
     std::printf("du total %lld KiB\n", static_cast<long long>(duKilobytes));
@@ -177,7 +203,13 @@ int main(int argc, char **argv)
     std::printf("median list --sizes / du ratio: %.2fx (target at most %s)\n", median(listRatios), target);
     std::printf("median list (loading only) / du ratio: %.2fx; median process start (--help) %.3f s\n",
         median(loadRatios), median(startTimes));
+    std::printf("median processor time of scan --sizes / du: %.2fx\n", median(scanProcessor));
     std::printf("peak memory of one pluvo-cli (maxrss): %.1f MB (target under 100 MB)\n", peak / 1e6);
+    if (keep) {
+        std::printf(
+            "kept %s; list --sizes: %s %s\n", qPrintable(dir.path()), PLUVO_CLI_PATH, qPrintable(list.join(u' ')));
+        return 0;
+    }
     std::printf("cleaning up...\n");
     return 0;
 }
