@@ -163,7 +163,7 @@ int main(int argc, char **argv)
     std::printf("totals: du %lld KiB (folders included), preparation %lld KiB (regular files only), %lld items\n",
         static_cast<long long>(duKilobytes), static_cast<long long>(first.bytes / 1024), static_cast<long long>(items));
     std::printf(
-        "median preparation / du ratio: %.2fx (target at most %s)\n", median(ratios), quarter ? "0.6x" : "0.45x");
+        "median preparation / du ratio: %.2fx (target at most %s)\n", median(ratios), quarter ? "0.42x" : "0.35x");
     std::printf("median scans of all apps: %.3f s (target under 0.1 s on the quarter tree)\n", median(scanTimes) / 1e9);
     std::printf("peak memory (VmHWM): %.1f MB (target under 100 MB)\n", BenchMac::peakMemory() / 1e6);
     std::printf("cleaning up...\n");
