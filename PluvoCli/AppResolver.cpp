@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -49,18 +50,22 @@ QString resolvedBundle(const QString &operand)
 AppResolution resolveApps(const QStringList &operands, const QList<AppRow> &rows)
 {
     AppResolution result {.order = operands};
+    QSet<QString> listed;
+    for (const AppRow &row : rows)
+        listed.insert(row.id());
     for (const QString &operand : operands) {
         if (isPathOperand(operand)) {
             const QString path = resolvedBundle(operand);
+            // A listed row was read as a bundle when the list loaded; only others are read here.
+            if (listed.contains(path)) {
+                result.rowIds.insert(operand, path);
+                continue;
+            }
             if (QFileInfo(path).suffix() != u"app"_s || !AppCatalog::identity(path, CodesignReader())) {
                 result.error = L(u"앱 번들이 아닙니다: "_s, u"not an application bundle: "_s) + operand;
                 return result;
             }
-            const auto listed
-                = std::find_if(rows.cbegin(), rows.cend(), [&](const AppRow &row) { return row.id() == path; });
-            if (listed != rows.cend())
-                result.rowIds.insert(operand, listed->id());
-            else if (!result.bundles.contains(path))
+            if (!result.bundles.contains(path))
                 result.bundles.append(path);
             continue;
         }

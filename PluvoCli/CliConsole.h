@@ -26,6 +26,8 @@ public:
     /// Replaces the progress line on standard error; shown only when it is a terminal.
     void progress(const QString &line);
     void endProgress();
+    /// Whether progress lines are shown at all.
+    bool showsProgress() const { return m_errIsTerminal; }
 
     bool inputIsTerminal() const;
     /// Asks a yes-or-no question on standard error and reads the answer; anything but yes is no.

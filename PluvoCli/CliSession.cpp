@@ -66,16 +66,30 @@ QCoro::Task<std::optional<QStringList>> CliSession::resolve(QStringList operands
     co_return ids;
 }
 
+// The model prepares the rows in the given order, starting each next row while the one before it is
+// measured; the progress line names the first row still waiting.
 QCoro::Task<> CliSession::prepare(QStringList ids)
 {
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        const QString id = ids[i];
-        if (const AppRow *found = row(id)) {
-            m_console.progress(L(u"딸린 파일 찾는 중 "_s, u"Finding files "_s) + QString::number(i + 1) + u'/'
-                + QString::number(ids.size()) + u": "_s + found->app.name);
+    qsizetype waiting = 0;
+    const auto showProgress = [this, &ids, &waiting] {
+        for (; waiting < ids.size(); ++waiting) {
+            const AppRow *found = row(ids.at(waiting));
+            if (found && !found->scan) {
+                m_console.progress(L(u"딸린 파일 찾는 중 "_s, u"Finding files "_s) + QString::number(waiting + 1) + u'/'
+                    + QString::number(ids.size()) + u": "_s + found->app.name);
+                return;
+            }
         }
-        co_await m_model->prepare(id);
+    };
+    // Only a terminal shows the line; without one there is nothing to follow row by row.
+    std::optional<QMetaObject::Connection> following;
+    if (m_console.showsProgress()) {
+        showProgress();
+        following = QObject::connect(m_model.get(), &AppListModel::changed, showProgress);
     }
+    co_await m_model->prepareInOrder(ids);
+    if (following)
+        QObject::disconnect(*following);
     m_console.endProgress();
 }
 

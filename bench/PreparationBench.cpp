@@ -195,7 +195,7 @@ int main(int argc, char **argv)
         static_cast<long long>(duKilobytes), static_cast<long long>(first.bytes / 1024),
         static_cast<long long>(scans.items), static_cast<long long>(scans.related));
     std::printf(
-        "median preparation / du ratio: %.2fx (target at most %s)\n", median(ratios), quarter ? "0.6x" : "0.45x");
+        "median preparation / du ratio: %.2fx (target at most %s)\n", median(ratios), quarter ? "0.42x" : "0.35x");
     std::printf("median scans of all apps: %.3f s, processor %.3f s, of which the related step %.3f s (target under "
                 "0.1 s)\n",
         median(scanTimes) / 1e9, median(scanProcessor) / 1e9, median(relatedTimes) / 1e9);

@@ -20,6 +20,7 @@
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -35,17 +36,40 @@ namespace Config {
 const QString ownBundleID = u"com.brisolo.trellow.pluvo"_s;
 } // namespace Config
 
-QCoro::Task<QList<AppIdentity>> installedApps(Paths paths)
+// The catalog and the owners of one load come from one reading of the application folders, so
+// that each bundle is read once: the catalog call starts the reading and leaves it here, and the
+// owners call that follows takes it. An owners call that finds nothing left reads on its own.
+struct ListingHandOff {
+    QMutex mutex;
+    std::optional<QFuture<AppCatalog::Listing>> pending;
+};
+
+QCoro::Task<QList<AppIdentity>> installedApps(Paths paths, std::shared_ptr<ListingHandOff> handOff)
 {
-    const auto query = [paths] {
-        return AppCatalog::installed(
-            AppCatalog::defaultAppDirs(paths.root, paths.home), Config::ownBundleID, CodesignReader(), paths.root);
+    const auto read = [paths] {
+        return AppCatalog::listing(AppCatalog::defaultAppDirs(paths.root, paths.home), Config::ownBundleID,
+            SpotlightApps::find(), CodesignReader(), paths.root);
     };
-    co_return co_await QtConcurrent::run(query);
+    const QFuture<AppCatalog::Listing> reading = QtConcurrent::run(read);
+    {
+        const QMutexLocker lock(&handOff->mutex);
+        handOff->pending = reading;
+    }
+    const AppCatalog::Listing listing = co_await reading;
+    co_return QList<AppIdentity>(listing.installed);
 }
 
-QCoro::Task<QList<AppIdentity>> ownerApps(Paths paths)
+QCoro::Task<QList<AppIdentity>> ownerApps(Paths paths, std::shared_ptr<ListingHandOff> handOff)
 {
+    std::optional<QFuture<AppCatalog::Listing>> taken;
+    {
+        const QMutexLocker lock(&handOff->mutex);
+        taken.swap(handOff->pending);
+    }
+    if (taken) {
+        const AppCatalog::Listing listing = co_await *taken;
+        co_return QList<AppIdentity>(listing.owners);
+    }
     const auto query = [paths] {
         return AppCatalog::owners(
             AppCatalog::defaultAppDirs(paths.root, paths.home), SpotlightApps::find(), CodesignReader(), paths.root);
@@ -53,9 +77,9 @@ QCoro::Task<QList<AppIdentity>> ownerApps(Paths paths)
     co_return co_await QtConcurrent::run(query);
 }
 
-QCoro::Task<QList<qint64>> measuredSizes(QStringList paths)
+QCoro::Task<QList<qint64>> measuredSizes(QStringList paths, std::stop_token stop)
 {
-    const auto measure = [paths] { return DiskSize::allocatedBytes(paths); };
+    const auto measure = [paths, stop] { return DiskSize::allocatedBytes(paths, stop); };
     co_return co_await QtConcurrent::run(measure);
 }
 
@@ -169,9 +193,11 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
     const QStringList jobDirs = launchdJobDirs(paths.root, paths.home);
     const QString journals = RemovalJournal::folderOf(paths.home);
 
+    const auto handOff = std::make_shared<ListingHandOff>();
+
     return std::make_unique<AppListModel>(AppListModel::Services {
-        .catalog = [paths] { return installedApps(paths); },
-        .owners = [paths] { return ownerApps(paths); },
+        .catalog = [paths, handOff] { return installedApps(paths, handOff); },
+        .owners = [paths, handOff] { return ownerApps(paths, handOff); },
         .finder = finder(paths, canReadContainers),
         .sizer = &measuredSizes,
         .remover = [remover](QList<RemovalRequest> requests) { return remover.run(std::move(requests)); },

@@ -169,7 +169,7 @@ std::optional<AppIdentity> identity(const QString &path, const SignatureReading 
         return std::nullopt;
     const QString name = dict.nonEmptyString(u"CFBundleDisplayName"_s)
                              .value_or(dict.nonEmptyString(u"CFBundleName"_s).value_or(nameFromFile(resolved)));
-    const Signature signature = reader.signature(resolved);
+    const Signature signature = reader.signatureWithInfo(resolved, dict);
     return AppIdentity {
         .url = resolved,
         .bundleID = *bundleID,
@@ -203,8 +203,9 @@ QList<std::optional<AppIdentity>> identities(const QStringList &paths, const Sig
 
 } // namespace
 
-QList<AppIdentity> installed(const QStringList &appDirs, const QString &excludingBundleID,
-    const SignatureReading &reader, const SystemRoot &root)
+namespace {
+
+QStringList installedCandidates(const QStringList &appDirs, const SystemRoot &root)
 {
     QStringList candidates;
     for (const QString &folder : appDirs) {
@@ -215,26 +216,10 @@ QList<AppIdentity> installed(const QStringList &appDirs, const QString &excludin
                 candidates.append(folder + u'/' + name);
         }
     }
-    QHash<QString, AppIdentity> byPath;
-    for (const std::optional<AppIdentity> &app : identities(candidates, reader)) {
-        if (!app || app->bundleID == excludingBundleID || root.contains(Config::systemPrefix, app->url))
-            continue;
-        byPath.insert(app->url, *app);
-    }
-    QList<AppIdentity> apps = byPath.values();
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Equal names are ordered by path, so that the list (and what scripts read of it) is the same
-    // from run to run; the hash the apps were collected in has no order of its own.
-    std::sort(apps.begin(), apps.end(), [&collator](const AppIdentity &a, const AppIdentity &b) {
-        const int byName = collator.compare(a.name, b.name);
-        return byName != 0 ? byName < 0 : a.url < b.url;
-    });
-    return apps;
+    return candidates;
 }
 
-QList<AppIdentity> owners(
-    const QStringList &appDirs, const QStringList &elsewhere, const SignatureReading &reader, const SystemRoot &root)
+QStringList ownerCandidates(const QStringList &appDirs, const QStringList &elsewhere, const SystemRoot &root)
 {
     QStringList candidates;
     for (const QString &folder : appDirs) {
@@ -253,8 +238,34 @@ QList<AppIdentity> owners(
         if (isOwnerCandidate(path, root))
             candidates.append(path);
     }
+    return candidates;
+}
+
+QList<AppIdentity> installedFrom(
+    const QList<std::optional<AppIdentity>> &found, const QString &excludingBundleID, const SystemRoot &root)
+{
     QHash<QString, AppIdentity> byPath;
-    for (const std::optional<AppIdentity> &app : identities(candidates, reader)) {
+    for (const std::optional<AppIdentity> &app : found) {
+        if (!app || app->bundleID == excludingBundleID || root.contains(Config::systemPrefix, app->url))
+            continue;
+        byPath.insert(app->url, *app);
+    }
+    QList<AppIdentity> apps = byPath.values();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Equal names are ordered by path, so that the list (and what scripts read of it) is the same
+    // from run to run; the hash the apps were collected in has no order of its own.
+    std::sort(apps.begin(), apps.end(), [&collator](const AppIdentity &a, const AppIdentity &b) {
+        const int byName = collator.compare(a.name, b.name);
+        return byName != 0 ? byName < 0 : a.url < b.url;
+    });
+    return apps;
+}
+
+QList<AppIdentity> ownersFrom(const QList<std::optional<AppIdentity>> &found)
+{
+    QHash<QString, AppIdentity> byPath;
+    for (const std::optional<AppIdentity> &app : found) {
         if (app)
             byPath.insert(app->url, *app);
     }
@@ -262,6 +273,49 @@ QList<AppIdentity> owners(
     QList<AppIdentity> apps = byPath.values();
     std::sort(apps.begin(), apps.end(), [](const AppIdentity &a, const AppIdentity &b) { return a.url < b.url; });
     return apps;
+}
+
+} // namespace
+
+QList<AppIdentity> installed(const QStringList &appDirs, const QString &excludingBundleID,
+    const SignatureReading &reader, const SystemRoot &root)
+{
+    return installedFrom(identities(installedCandidates(appDirs, root), reader), excludingBundleID, root);
+}
+
+QList<AppIdentity> owners(
+    const QStringList &appDirs, const QStringList &elsewhere, const SignatureReading &reader, const SystemRoot &root)
+{
+    return ownersFrom(identities(ownerCandidates(appDirs, elsewhere, root), reader));
+}
+
+// Most bundles are candidates of both lists: each distinct candidate path is read once and its
+// identity handed to every list that names it, in that list's own candidate order.
+Listing listing(const QStringList &appDirs, const QString &excludingBundleID, const QStringList &elsewhere,
+    const SignatureReading &reader, const SystemRoot &root)
+{
+    const QStringList forInstalled = installedCandidates(appDirs, root);
+    const QStringList forOwners = ownerCandidates(appDirs, elsewhere, root);
+    QStringList distinct;
+    QHash<QString, qsizetype> index;
+    for (const QStringList *list : {&forInstalled, &forOwners}) {
+        for (const QString &path : *list) {
+            if (!index.contains(path)) {
+                index.insert(path, distinct.size());
+                distinct.append(path);
+            }
+        }
+    }
+    const QList<std::optional<AppIdentity>> read = identities(distinct, reader);
+    const auto pick = [&](const QStringList &candidates) {
+        QList<std::optional<AppIdentity>> found;
+        found.reserve(candidates.size());
+        for (const QString &path : candidates)
+            found.append(read.at(index.value(path)));
+        return found;
+    };
+    return {
+        .installed = installedFrom(pick(forInstalled), excludingBundleID, root), .owners = ownersFrom(pick(forOwners))};
 }
 
 } // namespace AppCatalog

@@ -29,6 +29,18 @@ QList<AppIdentity> installed(const QStringList &appDirs, const QString &excludin
 QList<AppIdentity> owners(
     const QStringList &appDirs, const QStringList &elsewhere, const SignatureReading &reader, const SystemRoot &root);
 
+/// The answers of `installed` and `owners` from one reading of the folders.
+struct Listing {
+    QList<AppIdentity> installed;
+    QList<AppIdentity> owners;
+
+    friend bool operator==(const Listing &, const Listing &) = default;
+};
+
+/// `installed` and `owners` together, each bundle read once however many of the two name it.
+Listing listing(const QStringList &appDirs, const QString &excludingBundleID, const QStringList &elsewhere,
+    const SignatureReading &reader, const SystemRoot &root);
+
 /// The identity of the bundle at `path` after symbolic links are resolved; nothing when it has no
 /// readable Info.plist with a non-empty "CFBundleIdentifier".
 std::optional<AppIdentity> identity(const QString &path, const SignatureReading &reader);

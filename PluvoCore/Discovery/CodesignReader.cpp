@@ -12,12 +12,9 @@ namespace {
 
 // The executable's name comes from the bundle itself; a name that is a path would lead the
 // reader out of "Contents/MacOS".
-std::optional<QString> executablePath(const QString &bundlePath)
+std::optional<QString> executablePath(const QString &bundlePath, const PropertyNode &info)
 {
-    const auto info = PropertyList::dictionaryFromFile(bundlePath + u"/Contents/Info.plist"_s);
-    if (!info)
-        return std::nullopt;
-    const auto name = info->root().nonEmptyString(u"CFBundleExecutable"_s);
+    const auto name = info.nonEmptyString(u"CFBundleExecutable"_s);
     if (!name || name->contains(u'/') || *name == u"."_s || *name == u".."_s)
         return std::nullopt;
     return bundlePath + u"/Contents/MacOS/"_s + *name;
@@ -27,7 +24,13 @@ std::optional<QString> executablePath(const QString &bundlePath)
 
 Signature CodesignReader::signature(const QString &bundlePath) const
 {
-    const auto path = executablePath(bundlePath);
+    const auto info = PropertyList::dictionaryFromFile(bundlePath + u"/Contents/Info.plist"_s);
+    return info ? signatureWithInfo(bundlePath, info->root()) : Signature::none();
+}
+
+Signature CodesignReader::signatureWithInfo(const QString &bundlePath, const PropertyNode &info) const
+{
+    const auto path = executablePath(bundlePath, info);
     if (!path || !QFileInfo(*path).isFile())
         return Signature::none();
     QFile file(*path);

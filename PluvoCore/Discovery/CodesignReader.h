@@ -8,4 +8,5 @@ class CodesignReader final : public SignatureReading
 {
 public:
     Signature signature(const QString &bundlePath) const override;
+    Signature signatureWithInfo(const QString &bundlePath, const PropertyNode &info) const override;
 };

@@ -6,22 +6,41 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
-namespace {
-
-struct Preparation {
+struct AppListModel::Preparation {
     LeftoverScan scan;
     QMap<QString, qint64> sizes;
     QMap<QString, qint64> relatedSizes;
 };
 
+namespace {
+
+// Requests a stop of `target` when the token it is registered on is stopped.
+struct ForwardStop {
+    std::stop_source target;
+    void operator()() noexcept { target.request_stop(); }
+};
+using StopLink = std::stop_callback<ForwardStop>;
+
+} // namespace
+
+/// One row's preparation under way. Its walk stops when the scan generation is raised, and the
+/// result of a stopped walk is never stored.
+struct AppListModel::Preparing {
+    QString id;
+    quint64 generation = 0;
+    std::stop_source stop;
+    std::unique_ptr<StopLink> followsGeneration;
+    QCoro::Task<Preparation> work;
+};
+
 // Runs on copies only, so it never touches the model: once the Library reading is there, the
 // scan goes to the thread pool, then the bundle and every item are measured in one call, so
 // that the sizer may walk them side by side.
-QCoro::Task<Preparation> measure(
-    QFuture<AppListModel::LeftoverSearch> library, AppIdentity app, AppListModel::Sizer sizer)
+QCoro::Task<AppListModel::Preparation> AppListModel::measure(
+    QFuture<LeftoverSearch> library, AppIdentity app, Sizer sizer, std::stop_token stop)
 {
     Preparation result;
-    const AppListModel::LeftoverSearch search = co_await library;
+    const LeftoverSearch search = co_await library;
     const auto find = [search, app] { return search(app); };
     result.scan = co_await QtConcurrent::run(find);
     QStringList paths {app.url};
@@ -30,24 +49,43 @@ QCoro::Task<Preparation> measure(
     const qsizetype found = paths.size();
     for (const RelatedLeftover &item : result.scan.related)
         paths.append(item.url);
-    const QList<qint64> sizes = co_await sizer(paths);
+    const QList<qint64> sizes = co_await sizer(paths, stop);
     for (qsizetype i = 0; i < paths.size(); ++i)
         (i < found ? result.sizes : result.relatedSizes).insert(paths.at(i), sizes.value(i));
     co_return result;
 }
 
-// Holds the model weakly: a model that is gone turns every remaining step into nothing.
-QCoro::Task<> walkPreparation(QPointer<AppListModel> model, QStringList ids, std::stop_token stop)
+// Holds the model weakly: a model that is gone turns every remaining step into nothing. The next
+// row's preparation starts as soon as the current one's has, so that its scan and the start of
+// its walk fill the end of the current walk and the trip back to this thread; rows are still
+// stored one at a time, in order. Once `stop` is requested the next row's walk is stopped and
+// dropped, and the current row is finished and stored.
+QCoro::Task<> AppListModel::walkPreparation(QPointer<AppListModel> model, QStringList ids, std::stop_token stop)
 {
-    for (const QString &id : ids) {
-        if (stop.stop_requested())
+    std::optional<Preparing> ahead;
+    std::optional<StopLink> aheadFollowsWalk;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (stop.stop_requested() || !model)
             co_return;
-        if (model)
-            co_await model->prepare(id);
+        aheadFollowsWalk.reset();
+        std::optional<Preparing> current;
+        if (ahead)
+            current.swap(ahead);
+        else
+            current = model->beginPreparing(ids.at(i));
+        if (i + 1 < ids.size()) {
+            ahead = model->beginPreparing(ids.at(i + 1));
+            if (ahead)
+                aheadFollowsWalk.emplace(stop, ForwardStop {ahead->stop});
+        }
+        if (!current)
+            continue;
+        const Preparation result = co_await current->work;
+        if (!model)
+            co_return;
+        model->store(*current, result);
     }
 }
-
-} // namespace
 
 AppListModel::AppListModel(Services services, QObject *parent)
     : QObject(parent)
@@ -57,6 +95,7 @@ AppListModel::AppListModel(Services services, QObject *parent)
 AppListModel::~AppListModel()
 {
     cancelBackgroundPrepare();
+    m_generationStop.request_stop();
 }
 
 void AppListModel::setQuery(const QString &query)
@@ -70,7 +109,7 @@ QCoro::Task<> AppListModel::load()
     QPointer<AppListModel> self(this);
     setPhase(Phase::loading());
     cancelBackgroundPrepare();
-    ++m_scanGeneration;
+    raiseScanGeneration();
     const quint64 load = ++m_loadGeneration;
 
     const QList<AppIdentity> apps = co_await m_services.catalog();
@@ -112,7 +151,7 @@ QCoro::Task<> AppListModel::load()
     }
     // Work started while this load was running was built from the old list: raising the
     // generation again as the new list appears keeps its results out of the new rows.
-    ++m_scanGeneration;
+    raiseScanGeneration();
     m_rows = std::move(rows);
     m_library.reset();
     m_selected.clear();
@@ -151,20 +190,46 @@ void AppListModel::startBackgroundPrepare()
 
 QCoro::Task<> AppListModel::prepare(QString id)
 {
-    const AppRow *row = findRow(id);
-    if (!row || row->scan)
+    const std::optional<Preparing> preparing = beginPreparing(id);
+    if (!preparing)
         co_return;
     QPointer<AppListModel> self(this);
-    const quint64 generation = m_scanGeneration;
+    const Preparation result = co_await preparing->work;
+    if (self)
+        store(*preparing, result);
+}
 
+QCoro::Task<> AppListModel::prepareInOrder(QStringList ids)
+{
+    co_await walkPreparation(QPointer<AppListModel>(this), ids, std::stop_token());
+}
+
+std::optional<AppListModel::Preparing> AppListModel::beginPreparing(const QString &id)
+{
+    const AppRow *row = findRow(id);
+    if (!row || row->scan)
+        return std::nullopt;
+    std::optional<Preparing> preparing(std::in_place);
+    preparing->id = id;
+    preparing->generation = m_scanGeneration;
+    preparing->followsGeneration
+        = std::make_unique<StopLink>(m_generationStop.get_token(), ForwardStop {preparing->stop});
     // Every argument is named: GCC 12 destroys temporaries made inside a co_await expression twice.
     const QFuture<LeftoverSearch> library = librarySearch();
-    const Preparation result = co_await measure(library, row->app, m_services.sizer);
-    if (!self || m_scanGeneration != generation)
-        co_return;
-    AppRow *current = findRow(id);
+    preparing->work = measure(library, row->app, m_services.sizer, preparing->stop.get_token());
+    return preparing;
+}
+
+// A result is stored only while its generation is current, its walk ran to the end and the row
+// is still there without a scan; several preparations of one row may be under way, the first
+// to finish is stored.
+void AppListModel::store(const Preparing &preparing, const Preparation &result)
+{
+    if (m_scanGeneration != preparing.generation || preparing.stop.stop_requested())
+        return;
+    AppRow *current = findRow(preparing.id);
     if (!current || current->scan)
-        co_return;
+        return;
     current->scan = result.scan;
     current->bytes = result.sizes;
     current->relatedBytes = result.relatedSizes;
@@ -237,6 +302,13 @@ void AppListModel::setPhase(Phase phase)
     Q_EMIT changed();
 }
 
+void AppListModel::raiseScanGeneration()
+{
+    ++m_scanGeneration;
+    m_generationStop.request_stop();
+    m_generationStop = std::stop_source();
+}
+
 void AppListModel::cancelBackgroundPrepare()
 {
     if (m_backgroundWork)
@@ -246,7 +318,7 @@ void AppListModel::cancelBackgroundPrepare()
 void AppListModel::invalidateScans()
 {
     cancelBackgroundPrepare();
-    ++m_scanGeneration;
+    raiseScanGeneration();
     for (AppRow &row : m_rows) {
         row.scan.reset();
         row.bytes.clear();

@@ -10,8 +10,10 @@
 #include <QCoroTask>
 #include <QFuture>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <stop_token>
 
 /// The one observable model of the window: the applications with all that is known about each,
@@ -33,8 +35,9 @@ public:
     /// Reads the Library once for every known application and returns the search that answers
     /// from that reading (`LibrarySnapshot`). Synchronous, run off the GUI thread.
     using LeftoverFinding = std::function<LeftoverSearch(const QList<AppIdentity> &known)>;
-    /// The allocated sizes of several items, in the order given, measured side by side.
-    using Sizer = std::function<QCoro::Task<QList<qint64>>(QStringList paths)>;
+    /// The allocated sizes of several items, in the order given, measured side by side. Once
+    /// `stop` is requested it may end early with partial sizes, which the model drops.
+    using Sizer = std::function<QCoro::Task<QList<qint64>>(QStringList paths, std::stop_token stop)>;
     /// Executes a removal (`Remover::run`).
     using RemovalRunning = std::function<QCoro::Task<RemovalReport>(QList<RemovalRequest> requests)>;
     using RunningQuery = std::function<QCoro::Task<QSet<QString>>()>;
@@ -94,6 +97,9 @@ public:
     QCoro::Task<> load();
     void startBackgroundPrepare();
     QCoro::Task<> prepare(QString id);
+    /// Prepares the given rows as the background preparation does: one stored after the other in
+    /// the given order, each next row's work started while the one before it is measured.
+    QCoro::Task<> prepareInOrder(QStringList ids);
     QStringList prepareOrder() const;
     void replaceFinder(LeftoverFinding finder);
     QCoro::Task<> refreshRunning();
@@ -127,6 +133,15 @@ Q_SIGNALS:
     void changed();
 
 private:
+    struct Preparation;
+    struct Preparing;
+    static QCoro::Task<Preparation> measure(
+        QFuture<LeftoverSearch> library, AppIdentity app, Sizer sizer, std::stop_token stop);
+    static QCoro::Task<> walkPreparation(QPointer<AppListModel> model, QStringList ids, std::stop_token stop);
+    std::optional<Preparing> beginPreparing(const QString &id);
+    void store(const Preparing &preparing, const Preparation &result);
+    void raiseScanGeneration();
+
     AppRow *findRow(const QString &id);
     const AppRow *findRow(const QString &id) const;
     QList<AppRow> unusedRows() const;
@@ -152,6 +167,8 @@ private:
     std::optional<std::stop_source> m_backgroundWork;
     QList<AppIdentity> m_ownerApps;
     quint64 m_scanGeneration = 0;
+    /// Requested whenever the generation is raised: the walks of older generations stop early.
+    std::stop_source m_generationStop;
     /// Raised by every load; an older load that finishes after a newer one publishes nothing.
     quint64 m_loadGeneration = 0;
     /// Every running-set query takes the next ticket; a set applies only when no newer one has.

@@ -376,3 +376,32 @@ TEST_F(AppCatalogTest, aCatalogOnTheOnlyPoolThreadReadsEveryBundle)
     EXPECT_EQ(installedOnPool, expectedInstalled);
     EXPECT_EQ(ownersOnPool, expectedOwners);
 }
+
+// One reading for both lists: each answers as its own call would, and no bundle is read twice,
+// though most of them are candidates of both.
+TEST_F(AppCatalogTest, aListingAnswersBothListsReadingEachBundleOnce)
+{
+    for (int i = 0; i < 6; ++i)
+        mac.app(u"/Applications/App %1.app"_s.arg(i)).id(u"com.example.app%1"_s.arg(i)).write();
+    mac.app(u"/Applications/.Quiet.app"_s).id(u"com.example.quiet"_s).write(); // listed, owns nothing
+    mac.app(u"/Applications/Suite/Tool.app"_s).id(u"com.example.tool"_s).write(); // owns, not listed
+    mac.app(u"/System/Applications/Safari.app"_s).id(u"com.apple.Safari"_s).write();
+    mac.app(u"~/Applications/Mine.app"_s).id(u"com.example.mine"_s).write();
+    mac.app(u"/Applications/Pluvo.app"_s).id(u"com.brisolo.trellow.pluvo"_s).write();
+    const QStringList elsewhere {mac.app(u"/opt/Far.app"_s).id(u"com.example.far"_s).write()};
+    const AppCatalog::Listing expected {.installed = installed(), .owners = owners(elsewhere)};
+    ASSERT_EQ(expected.installed.size(), 8);
+    ASSERT_EQ(expected.owners.size(), 11);
+    reader.asked.clear();
+
+    const AppCatalog::Listing listing
+        = AppCatalog::listing(appDirs, u"com.brisolo.trellow.pluvo"_s, elsewhere, reader, mac.systemRoot());
+
+    EXPECT_EQ(listing, expected);
+    QStringList asked = reader.asked;
+    asked.sort();
+    QStringList once = asked;
+    once.removeDuplicates();
+    EXPECT_EQ(asked, once);
+    EXPECT_EQ(asked.size(), 12);
+}

@@ -285,7 +285,9 @@ std::unique_ptr<AppListModel> modelOf(
         .catalog = [listed]() -> QCoro::Task<QList<AppIdentity>> { co_return QList<AppIdentity>(listed); },
         .owners = [owners]() -> QCoro::Task<QList<AppIdentity>> { co_return QList<AppIdentity>(owners); },
         .finder = snapshotFinding(finder),
-        .sizer = [](QStringList paths) -> QCoro::Task<QList<qint64>> { co_return QList<qint64>(paths.size(), 0); },
+        .sizer = [](QStringList paths, std::stop_token) -> QCoro::Task<QList<qint64>> {
+            co_return QList<qint64>(paths.size(), 0);
+        },
         .remover = [](QList<RemovalRequest>) -> QCoro::Task<RemovalReport> { co_return RemovalReport {}; },
         .running = none,
         .identify = [](const QString &) { return std::optional<AppIdentity>(); },

@@ -233,40 +233,67 @@ TEST(AppListModelLoading, ReplacingTheFinderInvalidatesScansAndDropsResultsInFli
     EXPECT_EQ(h.model().focused(), betaApp.id());
 }
 
-TEST(AppListModelLoading, CancellingBackgroundWorkFinishesTheCurrentRowAndStartsNoOther)
+TEST(AppListModelLoading, CancellingBackgroundWorkFinishesTheCurrentRowAndStopsTheOneAhead)
 {
     ModelHarness h;
-    h.loadApps({alphaApp, betaApp});
+    h.loadApps({alphaApp, betaApp, gammaApp});
     h.sizeGate = std::make_shared<Gate>();
     h.model().startBackgroundPrepare();
-    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 2; })) << "alphaApp, and betaApp started ahead";
 
     h.model().startBackgroundPrepare(); // cancels the first walk, starts a second at alphaApp
-    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 4; }));
     auto reload = h.model().load(); // cancels the second walk
     h.sizeGate->open();
     await(std::move(reload));
     spinUntil([] { return false; }, 200);
 
-    EXPECT_EQ(h.scanCount, 2) << "both walks were stopped after their current row";
-    EXPECT_EQ(h.model().rows()[1].scan, std::nullopt);
+    EXPECT_EQ(h.scanCount, 4) << "each walk went no further than its current row and the one ahead";
+    QStringList stopped = h.stoppedWalks;
+    stopped.sort();
+    EXPECT_EQ(stopped, (QStringList {alphaApp.url, alphaApp.url, betaApp.url, betaApp.url}))
+        << "the reload stops every walk whose result it drops";
+    EXPECT_EQ(h.model().rows()[2].scan, std::nullopt);
 }
 
 TEST(AppListModelLoading, CancelledWalkStillStoresTheRowItWasPreparing)
 {
     ModelHarness h;
-    h.loadApps({alphaApp, betaApp});
+    h.loadApps({alphaApp, betaApp, gammaApp});
     h.sizeGate = std::make_shared<Gate>();
     h.model().startBackgroundPrepare();
-    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 2; })) << "alphaApp, and betaApp started ahead";
 
     await(h.model().remove(RemovalPlan {})); // a removal cancels the walk without touching the generation
     h.sizeGate->open();
     ASSERT_TRUE(spinUntil([&] { return h.model().rows()[0].scan.has_value(); }));
     spinUntil([] { return false; }, 200);
 
-    EXPECT_EQ(h.scanCount, 1);
-    EXPECT_EQ(h.model().rows()[1].scan, std::nullopt) << "the walk stopped before betaApp";
+    EXPECT_EQ(h.scanCount, 2);
+    EXPECT_EQ(h.stoppedWalks, QStringList {betaApp.url}) << "the walk ahead was stopped, the current one was not";
+    EXPECT_EQ(h.model().rows()[1].scan, std::nullopt) << "a stopped walk's partial sizes are never stored";
+    EXPECT_EQ(h.model().rows()[2].scan, std::nullopt) << "the walk stopped before gammaApp";
+}
+
+TEST(AppListModelLoading, WalkStoresRowsOneAtATimeInItsOrder)
+{
+    ModelHarness h;
+    h.scans = {{alphaApp.url, scanOf(u"/L/alpha"_s)}, {gammaApp.url, scanOf(u"/L/gamma"_s)}};
+    h.loadApps({alphaApp, betaApp, gammaApp});
+    QStringList stored;
+    QObject::connect(&h.model(), &AppListModel::changed, [&] {
+        for (const AppRow &row : h.model().rows()) {
+            if (row.scan && !stored.contains(row.id()))
+                stored.append(row.id());
+        }
+    });
+
+    await(h.model().prepareInOrder({gammaApp.id(), alphaApp.id(), betaApp.id()}));
+
+    EXPECT_EQ(stored, (QStringList {gammaApp.id(), alphaApp.id(), betaApp.id()}));
+    EXPECT_EQ(h.model().rows()[2].bytes,
+        (QMap<QString, qint64> {{gammaApp.url, 1}, {u"/L/gamma/exact"_s, 1}, {u"/L/gamma/shared"_s, 1}}));
+    EXPECT_TRUE(h.stoppedWalks.isEmpty());
 }
 
 TEST(AppListModelLoading, TwoPreparationsOfOneRowStoreOneResult)

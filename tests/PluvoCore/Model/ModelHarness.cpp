@@ -50,8 +50,10 @@ ModelHarness::ModelHarness()
                 return scans.value(app.url);
             };
         },
-        .sizer = [this](QStringList paths) -> QCoro::Task<QList<qint64>> {
+        .sizer = [this](QStringList paths, std::stop_token stop) -> QCoro::Task<QList<qint64>> {
             co_await passGate(sizeGate);
+            if (stop.stop_requested())
+                stoppedWalks.append(paths.constFirst());
             QList<qint64> measured;
             for (const QString &path : std::as_const(paths))
                 measured.append(sizes.value(path, 1));

@@ -52,6 +52,7 @@ public:
     std::shared_ptr<Gate> removerGate;
 
     QStringList calls; ///< the order in which asynchronous services were entered
+    QStringList stoppedWalks; ///< the bundle of every size measurement asked to stop before it answered
     std::atomic<int> scanCount = 0;
     QList<QList<AppIdentity>> othersSeen; ///< the `others` of every scan, guarded by the GUI thread only
     QList<QList<AppIdentity>> knownSeen; ///< the known applications of every Library reading
