@@ -24,15 +24,20 @@ public:
     /// other path, in known order.
     LeftoverScan scan(const AppIdentity &app) const;
 
-private:
+    /// One item of a searched folder as it was read.
     struct Item {
         QString url;
         QString name;
         QString location;
         bool isSystem = false;
-        QStringList keys;
+        QStringList keys; ///< the identity keys its name and its launchd job give
         LaunchdJob job;
     };
+    /// Every item read: user locations, then system ones, each by name.
+    const QList<Item> &items() const { return m_items; }
+    const QList<AppIdentity> &knownApps() const { return m_known; }
+
+private:
     using Entries = QList<std::pair<QString, qsizetype>>; ///< text → item, sorted by text
 
     void read(const QString &folder, const QString &location, bool isSystem);

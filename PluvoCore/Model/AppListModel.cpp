@@ -3,6 +3,7 @@
 #include "Model/LeftoverOwners.h"
 
 #include <QCoroFuture>
+#include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -164,6 +165,32 @@ QCoro::Task<> AppListModel::prepare(QString id)
     current->scan = result.scan;
     current->bytes = result.sizes;
     Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<AppRow>> AppListModel::inspect(AppIdentity app)
+{
+    QPointer<AppListModel> self(this);
+    QList<AppIdentity> listed;
+    for (const AppRow &row : m_rows)
+        listed.append(row.app);
+    const QList<AppIdentity> known = otherApps(m_ownerApps, listed, app.id());
+    const LeftoverFinding finder = m_services.finder;
+    const auto read = [finder, known] {
+        QList<AppIdentity> present;
+        for (const AppIdentity &other : known) {
+            if (QFileInfo(other.url).isDir())
+                present.append(other);
+        }
+        return finder(present);
+    };
+    const QFuture<LeftoverSearch> library = QtConcurrent::run(read);
+    const Preparation result = co_await measure(library, app, m_services.sizer);
+    if (!self)
+        co_return std::nullopt;
+    AppRow row {.app = app};
+    row.scan = result.scan;
+    row.bytes = result.sizes;
+    co_return row;
 }
 
 void AppListModel::replaceFinder(LeftoverFinding finder)
