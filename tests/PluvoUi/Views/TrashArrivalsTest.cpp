@@ -49,7 +49,7 @@ TEST(TrashArrivals, ABundleRenamedIntoTheTrashBringsASheetThatMovesTheTickedItem
     const QString preferences = window.mac().userLibrary(u"Preferences/com.example.alpha.plist"_s);
     // Grouped as the detail pane groups them; the system item cannot move and is not offered.
     EXPECT_EQ(
-        paths(sheet), (QStringList {window.alphaCache(), window.alphaContainer(), preferences, window.alphaSupport()}));
+        paths(sheet), (QStringList {window.alphaCache(), preferences, window.alphaContainer(), window.alphaSupport()}));
     EXPECT_TRUE(TrashedAppsSheet::leftText(sheet.rows().first()).startsWith(u"4 items, "_s));
 
     for (PathLine *line : sheet.pathLines()) {
@@ -85,7 +85,7 @@ TEST(TrashArrivals, ArrivalsTogetherMakeOneSheetAndAnUpdatersReplacementIsLeftAl
     ASSERT_TRUE(QDir().rename(window.bundle(u"Beta"_s), files + u"/Beta.app"_s));
     window.mac().app(u"/Applications/Beta.app"_s).id(u"com.example.beta"_s).write();
     ASSERT_TRUE(QDir().rename(window.bundle(u"Alpha"_s), files + u"/Alpha.app"_s));
-    ASSERT_TRUE(QDir().rename(window.bundle(u"Gamma"_s), files + u"/Gamma 2.app"_s));
+    ASSERT_TRUE(QDir().rename(window.bundle(u"Gamma"_s), files + u"/Gamma.app"_s));
 
     ASSERT_TRUE(spinUntil([&] { return window.view().trashedSheet() != nullptr; }, 15000));
     TrashedAppsSheet &sheet = *window.view().trashedSheet();
