@@ -60,6 +60,8 @@ OrphansView::OrphansView(QString home, QWidget *parent)
     auto *scroll = new QScrollArea(m_content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The pane's own background shows through, as under the detail pane's sections.
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setAccessibleName(accessibleName());
     m_list = new QWidget;
@@ -67,6 +69,7 @@ OrphansView::OrphansView(QString home, QWidget *parent)
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(Config::spacing);
     scroll->setWidget(m_list);
+    m_list->setAutoFillBackground(false);
     m_content->addWidget(scroll);
     layout->addWidget(m_content, 1);
 

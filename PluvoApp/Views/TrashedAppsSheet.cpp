@@ -71,8 +71,11 @@ TrashedAppsSheet::TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWid
     apps->addStretch(1);
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(list);
+    list->setAutoFillBackground(false);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The pane's own background shows through, as under the detail pane's sections.
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMaximumHeight(Config::listHeight);
     scroll->setAccessibleName(L(u"남은 파일"_s, u"Files left behind"_s));
