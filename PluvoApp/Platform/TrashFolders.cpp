@@ -47,8 +47,14 @@ bool isFilesOf(const QString &folder, const QString &home)
 QStringList known(const QString &home)
 {
     QStringList folders {FreedesktopTrash::homeTrashOf(home) + u"/files"_s};
-    for (const JournaledRemoval &removal : RemovalJournal::list(RemovalJournal::folderOf(home))) {
-        for (const JournalEntry &entry : removal.items) {
+    const QString journals = RemovalJournal::folderOf(home);
+    if (RemovalJournal::distrust(journals, home))
+        return folders;
+    for (const JournalSummary &summary : RemovalJournal::list(journals).removals) {
+        const std::optional<JournaledRemoval> removal = RemovalJournal::read(summary.file).removal;
+        if (!removal)
+            continue;
+        for (const JournalEntry &entry : removal->items) {
             if (!entry.placement)
                 continue;
             const QString folder = parentOf(QDir::cleanPath(entry.placement->path));

@@ -18,7 +18,7 @@ bool write(const QString &file, const QByteArray &bytes, Existing existing)
 {
     const qsizetype slash = file.lastIndexOf(u'/');
     const FileHandle folder(
-        ::open(QFile::encodeName(file.left(slash)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ::open(QFile::encodeName(file.left(slash)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.isOpen())
         return false;
     const QByteArray name = QFile::encodeName(file.mid(slash + 1));

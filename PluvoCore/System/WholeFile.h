@@ -9,7 +9,7 @@ namespace WholeFile {
 
 enum class Existing { keep, replace };
 
-/// Writes `bytes` as `file`, whose folder must exist. With `Existing::keep` a file already there is
+/// Writes `bytes` as `file`, whose folder must exist and not be a link. With `Existing::keep` a file already there is
 /// never replaced and the write fails. False on any error, with at most nothing left behind.
 bool write(const QString &file, const QByteArray &bytes, Existing existing);
 

@@ -57,10 +57,12 @@ TEST(CliTrashedApp, ABundleInTheTrashIsScannedAndOnlyItsLeftoversMove)
         library + u"/Preferences/com.example.app.plist"_s};
     EXPECT_EQ(strings(removed.json()[u"report"_s][u"trashed"_s]), moved);
     EXPECT_TRUE(QFileInfo(inTrash).isDir()) << "the bundle stays where it is in the Trash";
-    const QList<JournaledRemoval> journals = RemovalJournal::list(RemovalJournal::folderOf(h.mac().home()));
+    const QList<JournalSummary> journals = RemovalJournal::list(RemovalJournal::folderOf(h.mac().home())).removals;
     ASSERT_EQ(journals.size(), 1);
+    const std::optional<JournaledRemoval> journal = RemovalJournal::read(journals.first().file).removal;
+    ASSERT_TRUE(journal);
     QStringList journaled;
-    for (const JournalEntry &entry : journals.first().items)
+    for (const JournalEntry &entry : journal->items)
         journaled.append(entry.path);
     EXPECT_EQ(journaled, moved);
 }

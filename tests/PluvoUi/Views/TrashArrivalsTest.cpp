@@ -64,7 +64,7 @@ TEST(TrashArrivals, ABundleRenamedIntoTheTrashBringsASheetThatMovesTheTickedItem
     EXPECT_EQ(window.trash().trashed().keys(), moved);
     EXPECT_TRUE(QFileInfo::exists(window.alphaSupport()));
     ASSERT_TRUE(window.model().phase().journal);
-    const std::optional<JournaledRemoval> journal = RemovalJournal::read(*window.model().phase().journal);
+    const std::optional<JournaledRemoval> journal = RemovalJournal::read(*window.model().phase().journal).removal;
     ASSERT_TRUE(journal);
     QStringList journaled;
     for (const JournalEntry &entry : journal->items)
