@@ -399,6 +399,11 @@ void MainView::setProtection(const QString &id, bool protect)
 
 void MainView::becameActive()
 {
+    // The command line may have changed the protected apps while the window was in the back.
+    const ProtectedApps::Reading protectedApps = ProtectedApps::read(ProtectedApps::fileOf(m_paths.home));
+    const QSet<QString> now(protectedApps.bundleIDs.cbegin(), protectedApps.bundleIDs.cend());
+    if (protectedApps.isUsable() && now != m_model->protectedIDs())
+        applyProtected(protectedApps.bundleIDs);
     const auto refresh = [](QPointer<MainView> view) -> QCoro::Task<> {
         if (!view->m_canReadContainers) {
             const QString home = view->m_paths.home;
