@@ -7,7 +7,8 @@
 
 /// One subcommand of the command line: what it accepts and the function that runs it.
 struct CliCommand {
-    enum class Operands { none, required };
+    /// `optional`: the command decides, as when only one of its forms takes operands.
+    enum class Operands { none, optional, required };
 
     QString name;
     QString synopsis; ///< its options and operands, as the usage text shows them; "\n" continues a long one

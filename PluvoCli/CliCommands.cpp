@@ -2,6 +2,8 @@
 
 #include "CheckCommand.h"
 #include "ListCommand.h"
+#include "OrphansCommand.h"
+#include "ProtectCommand.h"
 #include "RemoveCommand.h"
 #include "ScanCommand.h"
 #include "UndoCommand.h"
@@ -24,6 +26,11 @@ const QList<CliCommand> &all()
             {u"exclude"_s}, required, &runRemove},
         {u"check"_s, u"[--app] [--json] PATH..."_s, {u"app"_s, u"json"_s}, {}, required, &runCheck},
         {u"undo"_s, u"[--list] [--json]"_s, {u"list"_s, u"json"_s}, {}, none, &runUndo},
+        {u"orphans"_s, u"[--sizes] [--json]\n--remove [--dry-run] [--yes|-y] [--json] IDENTIFIER..."_s,
+            {u"remove"_s, u"dry-run"_s, u"yes"_s, u"sizes"_s, u"json"_s}, {}, optional, &runOrphans},
+        {u"protect"_s, u"APP..."_s, {}, {}, required, &runProtect},
+        {u"unprotect"_s, u"APP..."_s, {}, {}, required, &runUnprotect},
+        {u"protected"_s, u"[--json]"_s, {u"json"_s}, {}, none, &runProtected},
     };
     return table;
 }

@@ -3,6 +3,8 @@
 #include "AppResolver.h"
 #include "Language/Lang.h"
 #include "Leftovers/FullDiskAccessProbe.h"
+#include "Platform/ProtectedApps.h"
+#include "Platform/TrashFolders.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,11 +20,18 @@ std::unique_ptr<CliSession> CliSession::open(const CliArguments &arguments, CliC
         && FullDiskAccessProbe::status(FullDiskAccessProbe::defaultProbes(paths.home))
             != FullDiskAccessProbe::Status::denied;
     auto model = PluvoEnvironment::makeModel(paths, canReadContainers);
-    return std::unique_ptr<CliSession>(new CliSession(std::move(paths), std::move(model), console));
+    // A damaged list protects nothing it cannot read, and says so on every run until it is mended.
+    const ProtectedApps::Reading protectedApps = ProtectedApps::read(ProtectedApps::fileOf(paths.home));
+    if (!protectedApps.isUsable())
+        console.error(protectedApps.problem);
+    model->setProtected(QSet<QString>(protectedApps.bundleIDs.cbegin(), protectedApps.bundleIDs.cend()));
+    return std::unique_ptr<CliSession>(new CliSession(std::move(paths), canReadContainers, std::move(model), console));
 }
 
-CliSession::CliSession(PluvoEnvironment::Paths paths, std::unique_ptr<AppListModel> model, CliConsole &console)
+CliSession::CliSession(
+    PluvoEnvironment::Paths paths, bool canReadContainers, std::unique_ptr<AppListModel> model, CliConsole &console)
     : m_paths(std::move(paths))
+    , m_canReadContainers(canReadContainers)
     , m_model(std::move(model))
     , m_console(console)
 { }
@@ -41,9 +50,19 @@ QCoro::Task<std::optional<QStringList>> CliSession::resolve(QStringList operands
         m_console.error(resolution.error);
         co_return std::nullopt;
     }
-    if (!resolution.bundles.isEmpty()) {
-        const DropResult dropped = co_await m_model->drop(resolution.bundles);
-        if (dropped.kind == DropResult::Case::rejected || dropped.count < resolution.bundles.size()) {
+    // A bundle already in the Trash joins the list as it is: only what it left behind can move.
+    QStringList bundles;
+    for (const QString &bundle : resolution.bundles) {
+        if (!TrashFolders::holds(bundle, m_paths.home)) {
+            bundles.append(bundle);
+        } else if (!m_model->addTrashed(bundle)) {
+            m_console.error(L(u"앱 정보를 읽지 못했습니다: "_s, u"could not read the app: "_s) + bundle);
+            co_return std::nullopt;
+        }
+    }
+    if (!bundles.isEmpty()) {
+        const DropResult dropped = co_await m_model->drop(bundles);
+        if (dropped.kind == DropResult::Case::rejected || dropped.count < bundles.size()) {
             m_console.error(dropped.kind == DropResult::Case::rejected
                     ? dropped.message
                     : L(u"앱을 목록에 더하지 못했습니다"_s, u"Some apps could not be added"_s));

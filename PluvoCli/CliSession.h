@@ -20,6 +20,8 @@ public:
     static std::unique_ptr<CliSession> open(const CliArguments &arguments, CliConsole &console);
 
     const PluvoEnvironment::Paths &paths() const { return m_paths; }
+    /// Whether the sandbox and group containers are searched (Full Disk Access, no --no-containers).
+    bool canReadContainers() const { return m_canReadContainers; }
     AppListModel &model() { return *m_model; }
     CliConsole &console() { return m_console; }
 
@@ -34,9 +36,11 @@ public:
     const AppRow *row(const QString &id) const;
 
 private:
-    CliSession(PluvoEnvironment::Paths paths, std::unique_ptr<AppListModel> model, CliConsole &console);
+    CliSession(PluvoEnvironment::Paths paths, bool canReadContainers, std::unique_ptr<AppListModel> model,
+        CliConsole &console);
 
     PluvoEnvironment::Paths m_paths;
+    bool m_canReadContainers;
     std::unique_ptr<AppListModel> m_model;
     CliConsole &m_console;
 };

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QJsonObject appJson(const AppRow &row, bool sizes)
+QJsonObject appJson(const AppRow &row, bool isProtected, bool sizes)
 {
     QJsonObject app = CliJson::identity(row.app);
     // A date ISO 8601 cannot write in four-digit years is no date.
@@ -18,6 +18,7 @@ QJsonObject appJson(const AppRow &row, bool sizes)
     app.insert(u"lastUsed"_s, lastUsed.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(lastUsed));
     app.insert(u"isRunning"_s, row.isRunning);
     app.insert(u"isActiveInBackground"_s, row.isActiveInBackground);
+    app.insert(u"isProtected"_s, isProtected);
     if (sizes) {
         app.insert(u"bytes"_s, row.totalBytes());
         app.insert(u"bundleBytes"_s, row.bytes.value(row.id(), 0));
@@ -44,7 +45,7 @@ QCoro::Task<CliExit> runList(CliSession &session, CliArguments arguments)
     if (arguments.has(u"json"_s)) {
         QJsonArray apps;
         for (const AppRow &row : rows)
-            apps.append(appJson(row, sizes));
+            apps.append(appJson(row, model.isProtected(row), sizes));
         session.console().printData(CliJson::text({{u"apps"_s, apps}}));
         co_return CliExit::ok;
     }
@@ -56,6 +57,8 @@ QCoro::Task<CliExit> runList(CliSession &session, CliArguments arguments)
             state.append(ListWording::running());
         if (row.isActiveInBackground)
             state.append(ListWording::inBackground());
+        if (model.isProtected(row))
+            state.append(ListWording::protectedApp());
         QStringList cells {row.app.name, row.app.bundleID};
         if (sizes)
             cells.append(Format::bytes(row.totalBytes()));

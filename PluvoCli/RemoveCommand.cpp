@@ -146,6 +146,22 @@ QCoro::Task<CliExit> runRemove(CliSession &session, CliArguments arguments)
     const std::optional<QStringList> ids = co_await session.resolve(arguments.operands, true);
     if (!ids)
         co_return CliExit::usage;
+    for (const QString &id : *ids) {
+        const AppRow *row = session.row(id);
+        if (row && session.model().isInTrash(*row) && !arguments.has(u"keep-app"_s)) {
+            console.error(L(u"아무것도 옮기지 않았습니다: 이미 휴지통에 있는 앱입니다: "_s,
+                              u"nothing moved: the app is already in the Trash: "_s)
+                + id + L(u" (남은 파일만 옮기려면 --keep-app)"_s, u" (add --keep-app to move what it left behind)"_s));
+            co_return CliExit::usage;
+        }
+        if (row && session.model().isProtected(*row)) {
+            console.error(L(u"아무것도 옮기지 않았습니다: "_s, u"nothing moved: "_s) + row->app.name + u" ("_s
+                + row->app.bundleID + u")"_s
+                + L(u"은(는) 보호한 앱입니다. 먼저 'pluvo-cli unprotect'로 보호를 해제하세요"_s,
+                    u" is protected; stop protecting it first with 'pluvo-cli unprotect'"_s));
+            co_return CliExit::usage;
+        }
+    }
     co_await session.prepare(*ids);
     if (const std::optional<QString> problem = untick(session, *ids, arguments)) {
         console.error(*problem);

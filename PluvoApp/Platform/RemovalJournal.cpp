@@ -4,6 +4,7 @@
 #include "Removal/JournalCodec.h"
 #include "System/BoundedFile.h"
 #include "System/FileHandle.h"
+#include "System/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,39 +39,6 @@ QString parentOf(const QString &path)
 QString uniqueTag()
 {
     return QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, u'0');
-}
-
-// Whole or nothing: the bytes go to a temporary file of their own, reach the disk, and only then
-// take the journal's name; a crash at any point leaves at most a temporary file, which is never
-// read as a journal. A new journal never replaces another one.
-bool writeAtomically(const QString &file, const QByteArray &bytes, bool replace)
-{
-    const FileHandle folder(
-        ::open(QFile::encodeName(parentOf(file)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder.isOpen())
-        return false;
-    const QByteArray name = QFile::encodeName(file.mid(file.lastIndexOf(u'/') + 1));
-    const QByteArray temporary = '.' + name + '.' + uniqueTag().toLatin1() + ".tmp";
-    bool written = false;
-    {
-        const FileHandle out(
-            ::openat(folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!out.isOpen())
-            return false;
-        written = out.writeAll(bytes) && ::fsync(out.fd()) == 0;
-    }
-    if (written) {
-        written = replace
-            ? ::renameat(folder.fd(), temporary.constData(), folder.fd(), name.constData()) == 0
-            : ::renameat2(folder.fd(), temporary.constData(), folder.fd(), name.constData(), RENAME_NOREPLACE) == 0;
-    }
-    if (!written) {
-        ::unlinkat(folder.fd(), temporary.constData(), 0);
-        return false;
-    }
-    // The rename itself must reach the disk for the journal to outlive a power cut.
-    ::fsync(folder.fd());
-    return true;
 }
 
 // A folder or file of the journal that another user could have planted or can change is not
@@ -150,7 +118,7 @@ std::optional<QString> write(const QString &folder, const RemovalReport &report,
     // Names sort by time, so the newest removal is found without reading every journal.
     const QString file
         = folder + u'/' + removal.removedAt.toString(u"yyyyMMdd-HHmmss-zzz"_s) + u'-' + uniqueTag() + Config::suffix;
-    if (!writeAtomically(file, JournalCodec::encode(removal), false))
+    if (!WholeFile::write(file, JournalCodec::encode(removal), WholeFile::Existing::keep))
         return std::nullopt;
     return file;
 }
@@ -213,7 +181,7 @@ bool markUndone(const JournaledRemoval &removal, const QDateTime &now)
 {
     JournaledRemoval undone = removal;
     undone.undoneAt = now.toUTC();
-    return writeAtomically(removal.file, JournalCodec::encode(undone), true);
+    return WholeFile::write(removal.file, JournalCodec::encode(undone), WholeFile::Existing::replace);
 }
 
 } // namespace RemovalJournal

@@ -68,8 +68,15 @@ QModelIndex AppListItemModel::indexOf(const QString &id) const
     return {};
 }
 
+bool AppListItemModel::isCheckable(const AppRow &row) const
+{
+    return !row.isRunning && !m_model.isProtected(row);
+}
+
 QString AppListItemModel::statusText(const AppRow &row) const
 {
+    if (m_model.isProtected(row))
+        return ListWording::protectedApp();
     if (row.isRunning)
         return ListWording::running();
     if (row.isActiveInBackground)
@@ -99,8 +106,10 @@ QVariant AppListItemModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return row->app.name;
-    case Qt::AccessibleDescriptionRole:
-        return size.isEmpty() ? statusText(*row) : statusText(*row) + u", "_s + size;
+    case Qt::AccessibleDescriptionRole: {
+        const QString status = m_model.isProtected(*row) ? ListWording::protectedReason() : statusText(*row);
+        return size.isEmpty() ? status : status + u", "_s + size;
+    }
     case Qt::ToolTipRole:
         return row->app.url;
     case Qt::CheckStateRole:
@@ -125,6 +134,8 @@ QVariant AppListItemModel::data(const QModelIndex &index, int role) const
         return m_icons.icon(row->id());
     case hintRole:
         return false;
+    case protectedRole:
+        return m_model.isProtected(*row);
     default:
         return {};
     }
@@ -133,7 +144,7 @@ QVariant AppListItemModel::data(const QModelIndex &index, int role) const
 bool AppListItemModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     const AppRow *row = rowAt(index);
-    if (!row || role != Qt::CheckStateRole || row->isRunning)
+    if (!row || role != Qt::CheckStateRole || !isCheckable(*row))
         return false;
     const bool wanted = value.toInt() == Qt::Checked;
     // A copy: toggling can change the model's rows, and with them where `row` points.
@@ -151,7 +162,7 @@ Qt::ItemFlags AppListItemModel::flags(const QModelIndex &index) const
     if (!row)
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (!row->isRunning)
+    if (isCheckable(*row))
         flags |= Qt::ItemIsUserCheckable;
     return flags;
 }

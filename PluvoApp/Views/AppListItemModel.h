@@ -25,6 +25,7 @@ public:
         pluvoingRole, ///< picked while a removal runs: the icon leaves
         iconRole, ///< the icon, or a null pixmap for the neutral glyph
         hintRole, ///< true for the drag hint after the rows
+        protectedRole, ///< the person protected the app: it cannot be picked
     };
     enum class StatusColor { accent, faint };
 
@@ -45,6 +46,7 @@ private:
     void refresh();
     const AppRow *rowAt(const QModelIndex &index) const;
     QString statusText(const AppRow &row) const;
+    bool isCheckable(const AppRow &row) const;
 
     AppListModel &m_model;
     AppIconCache &m_icons;

@@ -2,14 +2,20 @@
 
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
+#include "Language/ListWording.h"
 #include "Model/AppListModel.h"
 #include "Views/AppListItemModel.h"
 #include "Views/AppRowDelegate.h"
+#include "Views/AppRowsAccessible.h"
 #include "Views/ScrollBarLook.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+
+const QKeySequence AppRowsView::protectKey(Qt::CTRL | Qt::Key_P);
 
 AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *parent)
     : QListView(parent)
@@ -17,6 +23,7 @@ AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *
     , m_items(items)
     , m_delegate(new AppRowDelegate(this))
 {
+    AppRowsAccessible::install();
     setModel(&m_items);
     setItemDelegate(m_delegate);
     setUniformItemSizes(true);
@@ -102,6 +109,33 @@ void AppRowsView::toggle(const QModelIndex &index)
     m_items.setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
+void AppRowsView::toggleProtection(const QModelIndex &index)
+{
+    const QString id = index.data(AppListItemModel::idRole).toString();
+    if (id.isEmpty())
+        return;
+    Q_EMIT protectRequested(id, !index.data(AppListItemModel::protectedRole).toBool());
+}
+
+void AppRowsView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex index = event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
+    if (index.data(AppListItemModel::idRole).toString().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                  : viewport()->mapToGlobal(visualRect(index).center());
+    QMenu menu(this);
+    QAction *protect = menu.addAction(ListWording::protectAction(index.data(AppListItemModel::protectedRole).toBool()));
+    protect->setShortcut(protectKey);
+    // The row is found again afterwards: the list may have changed while the menu was open.
+    const QPersistentModelIndex row(index);
+    if (menu.exec(at) == protect && row.isValid())
+        toggleProtection(row);
+    event->accept();
+}
+
 void AppRowsView::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -150,6 +184,11 @@ void AppRowsView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) {
         toggle(currentIndex());
+        event->accept();
+        return;
+    }
+    if (event->keyCombination() == protectKey[0]) {
+        toggleProtection(currentIndex());
         event->accept();
         return;
     }

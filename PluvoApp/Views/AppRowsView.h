@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QListView>
 #include <QVariantAnimation>
 
@@ -9,17 +10,26 @@ class AppRowDelegate;
 
 /// The scrolling list of app rows. A click on a row's checkbox picks the app, a click on "Quit"
 /// asks to quit it, a click elsewhere focuses it; from the keyboard the arrows move the focus
-/// and Space picks. While a removal runs the icons of the picked apps play the removal effect.
+/// and Space picks. A row's context menu, or Ctrl+P, protects its app or stops protecting it.
+/// While a removal runs the icons of the picked apps play the removal effect.
 class AppRowsView final : public QListView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AppRowsView)
 
 public:
+    static const QKeySequence protectKey;
+
     AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *parent = nullptr);
+
+    /// What a click on the check box does: picks the row's app, or drops the pick.
+    void toggle(const QModelIndex &index);
+    /// What the row's protect command does: asks to protect the app, or to stop protecting it.
+    void toggleProtection(const QModelIndex &index);
 
 Q_SIGNALS:
     void quitRequested(const QString &id);
+    void protectRequested(const QString &id, bool protect);
 
 protected:
     bool event(QEvent *event) override;
@@ -28,12 +38,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     void followModel();
     void followFocus();
-    void toggle(const QModelIndex &index);
     void playEffect(bool active);
 
     AppListModel &m_model;

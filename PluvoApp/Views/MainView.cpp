@@ -5,21 +5,32 @@
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
 #include "Design/UxSpinner.h"
+#include "Discovery/AppCatalog.h"
+#include "Discovery/CodesignReader.h"
 #include "Language/Lang.h"
+#include "Language/ListWording.h"
 #include "Leftovers/FullDiskAccessProbe.h"
+#include "Leftovers/OrphanFinder.h"
 #include "Platform/AccessProbe.h"
+#include "Platform/OrphanSearch.h"
+#include "Platform/ProtectedApps.h"
 #include "Platform/PutBack.h"
 #include "Platform/RunningAppsWatcher.h"
+#include "Platform/TrashFolders.h"
+#include "Platform/TrashWatcher.h"
 #include "Views/AccessView.h"
 #include "Views/AppListView.h"
+#include "Views/AppRowsView.h"
 #include "Views/BottomBar.h"
 #include "Views/ConfirmSheet.h"
 #include "Views/DetailView.h"
 #include "Views/Hairline.h"
+#include "Views/OrphansView.h"
 #include "Views/ResultView.h"
 #include "Views/SearchBox.h"
 #include "Views/SheetHost.h"
 #include "Views/TitleMark.h"
+#include "Views/TrashedAppsSheet.h"
 
 #include <QCoroTimer>
 #include <QGuiApplication>
@@ -102,6 +113,11 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     m_resultSlot->setContentsMargins(0, 0, 0, 0);
     m_resultSlot->setSpacing(0);
     m_phases->addWidget(m_resultPage);
+    m_orphansView = new OrphansView(m_paths.home, m_phases);
+    m_phases->addWidget(m_orphansView);
+    connect(m_orphansView, &OrphansView::back, this, &MainView::hideOrphans);
+    connect(
+        m_orphansView, &OrphansView::removeRequested, this, [this](const RemovalPlan &plan) { setPendingPlan(plan); });
     layout->addWidget(m_phases, 1);
 
     m_confirmSheet = new SheetHost(this);
@@ -126,6 +142,16 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     });
     m_runningWatcher = new RunningAppsWatcher(this);
     connect(m_runningWatcher, &RunningAppsWatcher::changed, this, &MainView::runningAppsChanged);
+    m_trashedHost = new SheetHost(this);
+    m_trashedHost->setObjectName(u"trashedSheet"_s);
+    connect(m_trashedHost, &SheetHost::dismissed, this, &MainView::closeTrashed);
+    m_trashWatcher = new TrashWatcher(this);
+    m_trashWatcher->watch(TrashFolders::known(m_paths.home));
+    connect(m_trashWatcher, &TrashWatcher::arrived, this, &MainView::handleTrashArrivals);
+    const ProtectedApps::Reading protectedApps = ProtectedApps::read(ProtectedApps::fileOf(m_paths.home));
+    applyProtected(protectedApps.bundleIDs);
+    if (!protectedApps.isUsable())
+        showNotice(protectedApps.problem);
     followPhase();
 }
 
@@ -171,6 +197,7 @@ QWidget *MainView::buildPanes()
     connect(this, &MainView::noticeChanged, m_bottomBar, [this] { m_bottomBar->setNotice(m_notice); });
 
     connect(m_listView, &AppListView::dropped, this, &MainView::handleDrop);
+    connect(m_listView->rowsView(), &AppRowsView::protectRequested, this, &MainView::setProtection);
     connect(m_detailView, &DetailView::openAccessRequested, this, &MainView::showAccess);
     return m_panesPage;
 }
@@ -187,7 +214,10 @@ void MainView::followPhase()
         m_phases->setCurrentWidget(m_loadingPage);
         break;
     case AppListPhase::Case::ready:
+        m_phases->setCurrentWidget(m_showingOrphans ? static_cast<QWidget *>(m_orphansView) : m_panesPage);
+        break;
     case AppListPhase::Case::removing:
+        m_showingOrphans = false;
         m_phases->setCurrentWidget(m_panesPage);
         break;
     case AppListPhase::Case::done:
@@ -205,11 +235,21 @@ void MainView::followPhase()
     }
     if (m_searchField->text() != m_model->query())
         m_searchField->setText(m_model->query());
+    // What a removal of ours moves into a Trash is not an app moved there by hand.
+    m_trashWatcher->hold(m_model->phase().kind == AppListPhase::Case::removing);
 }
 
 void MainView::showResult()
 {
     const AppListPhase &done = m_model->phase();
+    QStringList moved;
+    for (const TrashPlacement &placement : done.report.placements)
+        moved.append(placement.path);
+    m_trashWatcher->ignore(moved);
+    // Finder does not say where it put what it moved; the apps a removal took are known by name.
+    for (const AppIdentity &app : done.report.removedApps)
+        m_removedIDs.insert(app.bundleID);
+    m_trashWatcher->watch(TrashFolders::known(m_paths.home));
     m_resultView = new ResultView(done.report, done.bytes, m_paths.home, m_resultPage);
     m_resultSlot->addWidget(m_resultView);
     connect(m_resultView, &ResultView::removeMoreApps, this, &MainView::startAgain);
@@ -314,6 +354,13 @@ void MainView::setNotice(std::optional<QString> notice)
     Q_EMIT noticeChanged();
 }
 
+void MainView::showNotice(const QString &notice)
+{
+    setNotice(notice);
+    // A newer notice restarts the wait; the view going away takes the timer with it.
+    m_noticeTimer.start();
+}
+
 void MainView::handleDrop(const QStringList &paths)
 {
     const QPointer<MainView> self(this);
@@ -321,15 +368,42 @@ void MainView::handleDrop(const QStringList &paths)
         const DropResult result = co_await view->m_model->drop(dropped);
         if (!view || result.kind != DropResult::Case::rejected)
             co_return;
-        view->setNotice(result.message);
-        // A newer notice restarts the wait; the view going away takes the timer with it.
-        view->m_noticeTimer.start();
+        view->showNotice(result.message);
     };
     dropAll(self, paths);
 }
 
+void MainView::applyProtected(const QStringList &bundleIDs)
+{
+    m_model->setProtected(QSet<QString>(bundleIDs.cbegin(), bundleIDs.cend()));
+}
+
+void MainView::setProtection(const QString &id, bool protect)
+{
+    const auto found = std::find_if(
+        m_model->rows().cbegin(), m_model->rows().cend(), [&](const AppRow &row) { return row.id() == id; });
+    if (found == m_model->rows().cend())
+        return;
+    if (found->app.bundleID.isEmpty()) {
+        showNotice(ListWording::cannotProtect(found->app.name));
+        return;
+    }
+    const ProtectedApps::Reading after
+        = ProtectedApps::change(ProtectedApps::fileOf(m_paths.home), {found->app.bundleID}, protect);
+    if (!after.isUsable()) {
+        showNotice(after.problem);
+        return;
+    }
+    applyProtected(after.bundleIDs);
+}
+
 void MainView::becameActive()
 {
+    // The command line may have changed the protected apps while the window was in the back.
+    const ProtectedApps::Reading protectedApps = ProtectedApps::read(ProtectedApps::fileOf(m_paths.home));
+    const QSet<QString> now(protectedApps.bundleIDs.cbegin(), protectedApps.bundleIDs.cend());
+    if (protectedApps.isUsable() && now != m_model->protectedIDs())
+        applyProtected(protectedApps.bundleIDs);
     const auto refresh = [](QPointer<MainView> view) -> QCoro::Task<> {
         if (!view->m_canReadContainers) {
             const QString home = view->m_paths.home;
@@ -362,4 +436,115 @@ void MainView::runningAppsChanged()
             co_await model->refreshRunning();
     };
     refresh(QPointer<AppListModel>(m_model.get()));
+}
+
+TrashedAppsSheet *MainView::trashedSheet() const
+{
+    return m_trashedHost->isVisible() ? qobject_cast<TrashedAppsSheet *>(m_trashedHost->content()) : nullptr;
+}
+
+// An updater moves the old copy to the Trash and puts the new one where it was: the identifier is
+// then still installed, read again from the bundle on disk, and nothing was left behind.
+bool MainView::isInstalled(const QString &bundleID) const
+{
+    for (const AppRow &row : m_model->rows()) {
+        if (row.app.bundleID != bundleID || m_model->isInTrash(row))
+            continue;
+        const std::optional<AppIdentity> present = AppCatalog::identity(row.app.url, CodesignReader());
+        if (present && present->bundleID == bundleID)
+            return true;
+    }
+    return false;
+}
+
+void MainView::handleTrashArrivals(const QStringList &bundles)
+{
+    const auto inspectAll = [](QPointer<MainView> view, QStringList paths) -> QCoro::Task<> {
+        QList<AppRow> left;
+        for (const QString &path : paths) {
+            if (!view)
+                co_return;
+            const std::optional<AppIdentity> app = AppCatalog::identity(path, CodesignReader());
+            if (!app || app->bundleID.isEmpty() || view->m_removedIDs.contains(app->bundleID)
+                || view->isInstalled(app->bundleID))
+                continue;
+            const AppIdentity identity = *app;
+            const std::optional<AppRow> row = co_await view->m_model->inspect(identity);
+            if (!view)
+                co_return;
+            if (row && row->scan
+                && std::any_of(row->scan->items.cbegin(), row->scan->items.cend(),
+                    [](const Leftover &item) { return item.isSelectable(); }))
+                left.append(*row);
+        }
+        if (view && !left.isEmpty())
+            view->showTrashed(left);
+    };
+    inspectAll(QPointer<MainView>(this), bundles);
+}
+
+void MainView::showTrashed(QList<AppRow> rows)
+{
+    // Arrivals while the sheet is up join it, with the ticks already changed kept.
+    if (const TrashedAppsSheet *shown = trashedSheet()) {
+        QList<AppRow> merged = shown->rows();
+        for (const AppRow &row : std::as_const(rows)) {
+            if (std::none_of(merged.cbegin(), merged.cend(), [&](const AppRow &r) { return r.id() == row.id(); }))
+                merged.append(row);
+        }
+        rows = merged;
+    }
+    auto *sheet = new TrashedAppsSheet(rows, m_paths.home, m_trashedHost);
+    connect(sheet, &TrashedAppsSheet::kept, this, &MainView::closeTrashed);
+    connect(sheet, &TrashedAppsSheet::confirmed, this, [this, sheet] {
+        const std::optional<RemovalPlan> plan = sheet->plan();
+        closeTrashed();
+        if (!plan)
+            return;
+        const auto run = [](QPointer<AppListModel> model, RemovalPlan planned) -> QCoro::Task<> {
+            // From the result screen the list is read again first, as "Remove more apps" does.
+            if (model->phase().kind == AppListPhase::Case::done)
+                co_await model->load();
+            if (model && isReady(*model))
+                co_await model->remove(planned);
+        };
+        run(QPointer<AppListModel>(m_model.get()), *plan);
+    });
+    m_trashedHost->setContent(sheet);
+    m_trashedHost->present(true);
+}
+
+void MainView::closeTrashed()
+{
+    m_trashedHost->present(false);
+}
+
+void MainView::showOrphans()
+{
+    if (!isReady(*m_model))
+        return;
+    m_showingOrphans = true;
+    m_orphansView->setSearching();
+    followPhase();
+    const auto search = [](QPointer<MainView> view) -> QCoro::Task<> {
+        const PluvoEnvironment::Paths paths = view->m_paths;
+        const QList<AppIdentity> known = OrphanSearch::knownApps(*view->m_model, paths.home);
+        const bool containers = view->m_canReadContainers;
+        QList<OrphanGroup> groups = co_await OrphanSearch::find(paths, containers, known);
+        if (!view)
+            co_return;
+        const QMap<QString, qint64> sizes = co_await OrphanSearch::sizes(groups);
+        if (!view)
+            co_return;
+        OrphanFinder::sortBySize(groups, sizes);
+        view->m_orphansView->setGroups(groups, sizes);
+        view->m_orphansView->setFocus(Qt::OtherFocusReason);
+    };
+    search(QPointer<MainView>(this));
+}
+
+void MainView::hideOrphans()
+{
+    m_showingOrphans = false;
+    followPhase();
 }

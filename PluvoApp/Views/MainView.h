@@ -13,12 +13,15 @@
 class AppListView;
 class BottomBar;
 class DetailView;
+class OrphansView;
 class QLineEdit;
 class QStackedWidget;
 class QVBoxLayout;
 class ResultView;
 class RunningAppsWatcher;
 class SheetHost;
+class TrashWatcher;
+class TrashedAppsSheet;
 
 /// The root view of the window. It owns the list model, lays out the header with the search
 /// box, the two panes and the bar, switches the content with the model's phase, hosts the two
@@ -60,10 +63,15 @@ public:
     QWidget *panesPage() const { return m_panesPage; }
     BottomBar *bottomBar() const { return m_bottomBar; }
     QWidget *resultPage() const { return m_resultPage; }
+    /// The leftovers of removed apps, shown in place of the panes while asked for.
+    OrphansView *orphansView() const { return m_orphansView; }
     /// The result screen while the phase is `done`, else null.
     ResultView *resultView() const { return m_resultView; }
     SheetHost *confirmSheet() const { return m_confirmSheet; }
     SheetHost *accessSheet() const { return m_accessSheet; }
+    /// The sheet about apps moved to the Trash by hand that left files, while it is up.
+    TrashedAppsSheet *trashedSheet() const;
+    TrashWatcher *trashWatcher() const { return m_trashWatcher; }
 
 public Q_SLOTS:
     /// The bar's remove action: the model's plan becomes the pending plan (none, no sheet).
@@ -77,6 +85,16 @@ public Q_SLOTS:
     void dismissAccess();
     /// Dropped files: apps join the list and are picked; a refusal shows in the bar for a while.
     void handleDrop(const QStringList &paths);
+    /// Protects the row's app, or stops protecting it, in the settings file first and then in
+    /// the list; a file that cannot be written or read as ours shows in the bar and changes nothing.
+    void setProtection(const QString &id, bool protect);
+    /// Bundles that arrived in a Trash: those whose identifier no installed app has are scanned,
+    /// and the ones that left something are offered in one sheet.
+    void handleTrashArrivals(const QStringList &bundles);
+    /// The application menu's command: searches for leftovers of removed apps and shows them in
+    /// place of the panes, until "Back to the list" or a removal.
+    void showOrphans();
+    void hideOrphans();
 
 Q_SIGNALS:
     void noticeChanged();
@@ -94,6 +112,11 @@ private:
     void followPhase();
     void showResult();
     void setNotice(std::optional<QString> notice);
+    void showNotice(const QString &notice);
+    void applyProtected(const QStringList &bundleIDs);
+    bool isInstalled(const QString &bundleID) const;
+    void showTrashed(QList<AppRow> rows);
+    void closeTrashed();
     void setShowingAccess(bool shown);
     void setPendingPlan(std::optional<RemovalPlan> plan);
     void becameActive();
@@ -122,4 +145,9 @@ private:
     SheetHost *m_confirmSheet = nullptr;
     SheetHost *m_accessSheet = nullptr;
     RunningAppsWatcher *m_runningWatcher = nullptr;
+    TrashWatcher *m_trashWatcher = nullptr;
+    SheetHost *m_trashedHost = nullptr;
+    OrphansView *m_orphansView = nullptr;
+    bool m_showingOrphans = false;
+    QSet<QString> m_removedIDs; ///< bundle identifiers of the apps our removals moved to the Trash
 };

@@ -16,4 +16,31 @@ QString inBackground()
     return L(u"백그라운드에서 사용 중"_s, u"In use in the background"_s);
 }
 
+QString protectedApp()
+{
+    return L(u"보호됨"_s, u"Protected"_s);
+}
+
+QString protectedReason()
+{
+    return L(u"보호한 앱은 고를 수 없습니다. 보호를 해제하면 고를 수 있습니다"_s,
+        u"Protected apps can't be picked; stop protecting it to pick it"_s);
+}
+
+QString protectedNotPicked(const QString &name)
+{
+    return L(name + u"은(는) 보호한 앱이라 고르지 않았습니다"_s, name + u" is protected, so it was not picked"_s);
+}
+
+QString protectAction(bool isProtected)
+{
+    return isProtected ? L(u"보호 해제"_s, u"Stop protecting"_s) : L(u"보호하기"_s, u"Protect"_s);
+}
+
+QString cannotProtect(const QString &name)
+{
+    return L(name + u"은(는) 번들 식별자가 없어 보호할 수 없습니다"_s,
+        name + u" has no bundle identifier, so it can't be protected"_s);
+}
+
 } // namespace ListWording

@@ -3,6 +3,7 @@
 #include "Model/LeftoverOwners.h"
 
 #include <QCoroFuture>
+#include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -234,6 +235,34 @@ void AppListModel::store(const Preparing &preparing, const Preparation &result)
     current->bytes = result.sizes;
     current->relatedBytes = result.relatedSizes;
     Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<AppRow>> AppListModel::inspect(AppIdentity app)
+{
+    QPointer<AppListModel> self(this);
+    QList<AppIdentity> listed;
+    for (const AppRow &row : m_rows)
+        listed.append(row.app);
+    const QList<AppIdentity> known = otherApps(m_ownerApps, listed, app.id());
+    const LeftoverFinding finder = m_services.finder;
+    const auto read = [finder, known] {
+        QList<AppIdentity> present;
+        for (const AppIdentity &other : known) {
+            if (QFileInfo(other.url).isDir())
+                present.append(other);
+        }
+        return finder(present);
+    };
+    const QFuture<LeftoverSearch> library = QtConcurrent::run(read);
+    const std::stop_token runsToTheEnd;
+    const Preparation result = co_await measure(library, app, m_services.sizer, runsToTheEnd);
+    if (!self)
+        co_return std::nullopt;
+    AppRow row {.app = app};
+    row.scan = result.scan;
+    row.bytes = result.sizes;
+    row.relatedBytes = result.relatedSizes;
+    co_return row;
 }
 
 void AppListModel::replaceFinder(LeftoverFinding finder)

@@ -90,6 +90,8 @@ public:
     const std::optional<QString> &focused() const { return m_focused; }
     const Phase &phase() const { return m_phase; }
     ListFilter filter() const { return m_filter; }
+    /// The applications found at the last load that may own leftovers, listed or not.
+    const QList<AppIdentity> &ownerApps() const { return m_ownerApps; }
 
     void setQuery(const QString &query);
 
@@ -124,8 +126,22 @@ public:
     void focus(const QString &id);
     void setChecked(const QString &path, const QString &rowId, bool checked);
 
+    // Protected apps: never picked, left out of "Select all"; a pick already made is dropped.
+    void setProtected(QSet<QString> bundleIDs);
+    const QSet<QString> &protectedIDs() const { return m_protected; }
+    bool isProtected(const AppRow &row) const;
+
     // Drops and removal.
     QCoro::Task<DropResult> drop(QList<QString> paths);
+    /// Adds a bundle that already lies in the Trash as a row, so that its leftovers are found and
+    /// moved like any app's; the bundle itself is never planned. The row's id, or nothing when the
+    /// bundle cannot be read.
+    std::optional<QString> addTrashed(const QString &path);
+    bool isInTrash(const AppRow &row) const { return m_inTrash.contains(row.id()); }
+    /// The leftovers of an app outside the list, such as one just moved to the Trash, found and
+    /// measured as a row's are, on a reading of the Library whose known apps are those still on
+    /// disk (the list may still hold the app at the place it left). Nothing when the model went.
+    QCoro::Task<std::optional<AppRow>> inspect(AppIdentity app);
     std::optional<RemovalPlan> makeRemovalPlan() const;
     QCoro::Task<> remove(RemovalPlan plan);
 
@@ -175,6 +191,8 @@ private:
     quint64 m_runningTicket = 0;
     quint64 m_runningShown = 0;
     QSet<QString> m_runningSet;
+    QSet<QString> m_protected;
+    QSet<QString> m_inTrash; ///< ids of rows whose bundle lies in the Trash
 
     /// The Library reading every scan of one generation answers from, started by the first of them.
     struct LibraryReading {

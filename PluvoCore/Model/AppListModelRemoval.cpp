@@ -1,5 +1,6 @@
 // Drops, the removal plan and the removal itself.
 #include "Language/Lang.h"
+#include "Language/ListWording.h"
 #include "Model/AppListModel.h"
 
 #include <QFileInfo>
@@ -33,8 +34,12 @@ QCoro::Task<DropResult> AppListModel::drop(QList<QString> paths)
             m_rows.append(std::move(row));
             inserted = true;
         }
-        select(app->id());
         m_focused = app->id();
+        if (isProtected(*findRow(app->id()))) {
+            message = ListWording::protectedNotPicked(app->name);
+            continue;
+        }
+        select(app->id());
         ++added;
     }
 
@@ -68,13 +73,32 @@ QCoro::Task<DropResult> AppListModel::drop(QList<QString> paths)
     co_return DropResult::added(0);
 }
 
+std::optional<QString> AppListModel::addTrashed(const QString &path)
+{
+    if (m_phase.kind != Phase::Case::ready)
+        return std::nullopt;
+    const std::optional<AppIdentity> app = m_services.identify(path);
+    if (!app)
+        return std::nullopt;
+    m_inTrash.insert(app->id());
+    if (!findRow(app->id())) {
+        AppRow row {.app = *app};
+        row.lastUsed = m_services.lastUsed(app->url);
+        m_rows.append(std::move(row));
+        invalidateScans();
+    }
+    return app->id();
+}
+
 std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
 {
     if (!canRemove())
         return std::nullopt;
     RemovalPlan plan;
     for (const AppRow &row : selectedRows()) {
-        QStringList candidates {row.app.url};
+        QStringList candidates;
+        if (!isInTrash(row))
+            candidates.append(row.app.url);
         if (row.scan) {
             for (const Leftover &item : row.scan->items)
                 candidates.append(item.url);

@@ -143,6 +143,8 @@ void AppListModel::toggle(const QString &id)
         Q_EMIT changed();
         return;
     }
+    if (isProtected(*findRow(id)))
+        return;
     select(id);
     m_focused = id;
     Q_EMIT changed();
@@ -170,8 +172,10 @@ void AppListModel::selectAllUnused()
     if (m_phase.kind != Phase::Case::ready)
         return;
     QStringList ids;
-    for (const AppRow &row : unusedRows())
-        ids.append(row.id());
+    for (const AppRow &row : unusedRows()) {
+        if (!isProtected(row))
+            ids.append(row.id());
+    }
     for (const QString &id : ids)
         select(id);
     if (!m_focused && !ids.isEmpty())
@@ -209,6 +213,23 @@ void AppListModel::setChecked(const QString &path, const QString &rowId, bool ch
             row->ticked.remove(path);
     } else {
         return;
+    }
+    Q_EMIT changed();
+}
+
+bool AppListModel::isProtected(const AppRow &row) const
+{
+    return !row.app.bundleID.isEmpty() && m_protected.contains(row.app.bundleID);
+}
+
+void AppListModel::setProtected(QSet<QString> bundleIDs)
+{
+    m_protected = std::move(bundleIDs);
+    for (const AppRow &row : m_rows) {
+        if (isProtected(row) && m_selected.contains(row.id())) {
+            m_selected.remove(row.id());
+            m_pickOrder.removeAll(row.id());
+        }
     }
     Q_EMIT changed();
 }

@@ -1,6 +1,7 @@
 // The whole JSON document of each command, field by field: these shapes are what scripts read,
 // and the README describes each of them.
 #include "CliHarness.h"
+#include "ConfigHome.h"
 #include "TrashSandbox.h"
 
 #include <QJsonArray>
@@ -54,7 +55,8 @@ TEST(CliJsonShape, List)
 {
     const CliHarness h;
     const Shape app = plus(identityShape,
-        {{u"lastUsed"_s, stringOrNull}, {u"isRunning"_s, boolean}, {u"isActiveInBackground"_s, boolean}});
+        {{u"lastUsed"_s, stringOrNull}, {u"isRunning"_s, boolean}, {u"isActiveInBackground"_s, boolean},
+            {u"isProtected"_s, boolean}});
     for (const bool sizes : {false, true}) {
         SCOPED_TRACE(sizes ? "--sizes" : "no sizes");
         const CliRun run
@@ -174,6 +176,42 @@ TEST(CliJsonShape, Undo)
         "undo");
     expectShape(undone.json()[u"removal"_s], removal, "removal");
     expectStrings(undone.json()[u"putBack"_s], "putBack");
+}
+
+TEST(CliJsonShape, ProtectedAndOrphans)
+{
+    const CliHarness h;
+    const ConfigHome config(h.tempPath() + u"/config"_s);
+    TrashSandbox trash(h.tempPath() + u"/trash"_s);
+    ASSERT_EQ(h.run({u"protect"_s, u"Example"_s}).exitCode, 0);
+    const CliRun listed = h.run({u"protected"_s, u"--json"_s});
+    EXPECT_EQ(listed.json().keys(), QStringList {u"protected"_s});
+    expectShape(listed.json()[u"protected"_s][0], {{u"bundleID"_s, string}, {u"apps"_s, array}}, "protected");
+    expectShape(listed.json()[u"protected"_s][0][u"apps"_s][0], {{u"path"_s, string}, {u"name"_s, string}}, "app");
+
+    h.mac().userFolder(u"Caches"_s, u"com.gone.editor"_s, 4096);
+    const QStringList runs[] = {{u"orphans"_s, u"--json"_s}, {u"orphans"_s, u"--sizes"_s, u"--json"_s}};
+    for (const QStringList &arguments : runs) {
+        const bool sizes = arguments.contains(u"--sizes"_s);
+        const CliRun run = h.run(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.json().keys(), QStringList {u"orphans"_s});
+        const QJsonValue group = run.json()[u"orphans"_s][0];
+        expectShape(group,
+            sizes ? Shape {{u"identifier"_s, string}, {u"items"_s, array}, {u"bytes"_s, number}}
+                  : Shape {{u"identifier"_s, string}, {u"items"_s, array}},
+            "group");
+        const Shape item {{u"path"_s, string}, {u"reason"_s, object}};
+        expectShape(group[u"items"_s][0], sizes ? plus(item, {{u"bytes"_s, number}}) : item, "item");
+        expectShape(group[u"items"_s][0][u"reason"_s], reasonShape, "reason");
+    }
+    const CliRun removed = h.run({u"orphans"_s, u"--remove"_s, u"--dry-run"_s, u"--json"_s, u"com.gone.editor"_s});
+    ASSERT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    expectShape(removed.json(), {{u"plan"_s, object}, {u"report"_s, objectOrNull}}, "orphans --remove");
+    expectShape(removed.json()[u"plan"_s],
+        {{u"identifiers"_s, array}, {u"pathCount"_s, number}, {u"bytes"_s, number}, {u"items"_s, array}}, "plan");
+    expectShape(removed.json()[u"plan"_s][u"items"_s][0],
+        {{u"path"_s, string}, {u"identifier"_s, string}, {u"reason"_s, object}, {u"bytes"_s, number}}, "plan item");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Language/Lang.h"
 #include "Platform/DirectTrasher.h"
 #include "SampleFiles.h"
+#include "SmallDisk.h"
 #include "System/NoFollowPath.h"
 #include "TrashSandbox.h"
 
@@ -89,39 +90,6 @@ TrashInfo readTrashInfo(const QString &file)
 }
 
 /// A small tmpfs of the test's own, or a reason why the machine does not allow one.
-class SmallDisk final
-{
-public:
-    SmallDisk(const QString &at, const QByteArray &size)
-        : m_at(at)
-    {
-        QDir().mkpath(at);
-        if (::mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", 0, QByteArray("size=" + size).constData())
-            == 0)
-            m_mounted = true;
-        else
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_at).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-
-    bool mounted() const { return m_mounted; }
-    std::string skipReason() const
-    {
-        return "cannot mount a small tmpfs here (" + m_error.toStdString() + "); needs root or CAP_SYS_ADMIN";
-    }
-
-private:
-    QString m_at;
-    bool m_mounted = false;
-    QString m_error;
-};
-
 class FreedesktopTrashTest : public ::testing::Test
 {
 protected:
@@ -281,11 +249,7 @@ TEST_F(FreedesktopTrashTest, AFullDiskFailsCleanlyWithNothingMoved)
     QDir().mkpath(trash + u"/files"_s);
     QDir().mkpath(trash + u"/info"_s);
     const QString item = put(disk + u"/items/prefs.plist"_s, "kept");
-    QFile filler(disk + u"/filler"_s);
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size() && filler.flush()) { }
-    filler.close();
+    small.fill();
 
     const TrashOutcome outcome = trashAll(trash, {item}).value(item);
 

@@ -1,0 +1,164 @@
+#include "Views/OrphansView.h"
+
+#include "Design/UxButton.h"
+#include "Design/UxFigLabel.h"
+#include "Design/UxFont.h"
+#include "Design/UxLabel.h"
+#include "Design/UxSpinner.h"
+#include "Language/Format.h"
+#include "Language/Lang.h"
+#include "Language/LeftoverWording.h"
+#include "Leftovers/OrphanFinder.h"
+#include "Platform/OrphanSearch.h"
+#include "Views/PathLine.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+namespace Config {
+constexpr int padding = 18;
+constexpr int spacing = 14;
+constexpr int titleGap = 6;
+} // namespace Config
+} // namespace
+
+OrphansView::OrphansView(QString home, QWidget *parent)
+    : QWidget(parent)
+    , m_home(std::move(home))
+    , m_content(new QStackedWidget(this))
+    , m_spinnerPage(new QWidget(m_content))
+    , m_empty(new UxLabel(L(u"지운 앱이 남긴 파일이 없습니다"_s, u"No leftovers of removed apps were found"_s),
+          UxTextStyle::body, uxMuted(), this))
+    , m_back(new UxButton(UxButton::Style::secondary, L(u"목록으로 돌아가기"_s, u"Back to the list"_s), this))
+    , m_remove(new UxButton(UxButton::Style::accent, L(u"휴지통으로 보내기"_s, u"Move to Trash"_s), this))
+{
+    setAccessibleName(L(u"지운 앱이 남긴 파일"_s, u"Leftovers of removed apps"_s));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(Config::padding, Config::padding, Config::padding, Config::padding);
+    layout->setSpacing(Config::spacing);
+    auto *title = new UxLabel(accessibleName(), UxTextStyle::headline, uxInk(), this);
+    layout->addWidget(title);
+    auto *note = new UxLabel(
+        L(u"더 이상 설치되어 있지 않은 앱의 식별자로 이름 붙은 파일입니다. 확실하지 않으니 하나씩 확인하고 "
+          u"고르세요."_s,
+            u"Files named by identifiers of apps that are no longer installed. Nothing is "
+            u"certain here: look at each one before you tick it."_s),
+        UxTextStyle::callout, uxMuted(), this);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+
+    auto *spinner = new QVBoxLayout(m_spinnerPage);
+    spinner->addWidget(new UxSpinner(UxSpinner::Size::regular, m_spinnerPage), 0, Qt::AlignCenter);
+    m_content->addWidget(m_spinnerPage);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_content->addWidget(m_empty);
+    auto *scroll = new QScrollArea(m_content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The pane's own background shows through, as under the detail pane's sections.
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAccessibleName(accessibleName());
+    m_list = new QWidget;
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(Config::spacing);
+    scroll->setWidget(m_list);
+    m_list->setAutoFillBackground(false);
+    m_content->addWidget(scroll);
+    layout->addWidget(m_content, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_back);
+    buttons->addStretch(1);
+    buttons->addWidget(m_remove);
+    layout->addLayout(buttons);
+    connect(m_back, &QAbstractButton::clicked, this, &OrphansView::back);
+    connect(m_remove, &QAbstractButton::clicked, this, [this] {
+        if (const std::optional<RemovalPlan> planned = plan())
+            Q_EMIT removeRequested(*planned);
+    });
+    setSearching();
+}
+
+void OrphansView::setSearching()
+{
+    m_content->setCurrentWidget(m_spinnerPage);
+    m_remove->setEnabled(false);
+}
+
+bool OrphansView::isSearching() const
+{
+    return m_content->currentWidget() == m_spinnerPage;
+}
+
+void OrphansView::setGroups(QList<OrphanGroup> groups, QMap<QString, qint64> sizes)
+{
+    m_groups = std::move(groups);
+    m_sizes = std::move(sizes);
+    m_ticked.clear();
+    m_lines.clear();
+    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const OrphanGroup &group : std::as_const(m_groups))
+        m_listLayout->addWidget(buildGroup(group));
+    m_listLayout->addStretch(1);
+    m_content->setCurrentIndex(m_groups.isEmpty() ? 1 : 2);
+    m_remove->setEnabled(false);
+}
+
+QWidget *OrphansView::buildGroup(const OrphanGroup &group)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *header = new QHBoxLayout;
+    header->addWidget(new UxLabel(group.identifier, uxFont(UxTextStyle::title3, QFont::Bold), uxInk(), box));
+    header->addStretch(1);
+    header->addWidget(
+        new UxLabel(Format::bytes(OrphanFinder::bytesOf(group, m_sizes)), UxTextStyle::title3, uxInk(), box));
+    column->addLayout(header);
+    auto *title = new UxFigLabel(LeftoverWording::exactGroupTitle().toUpper(), box);
+    title->setContentsMargins(0, Config::titleGap, 0, Config::titleGap);
+    column->addWidget(title);
+    for (const OrphanItem &item : group.items) {
+        auto *line = new PathLine(
+            item.url, Format::tildePath(item.url, m_home), {}, LeftoverWording::reason(item.reason), box);
+        line->setState(false, m_sizes.value(item.url, 0));
+        connect(line, &PathLine::checkedChanged, this, [this](const QString &path, bool checked) {
+            if (checked)
+                m_ticked.insert(path);
+            else
+                m_ticked.remove(path);
+            m_remove->setEnabled(!m_ticked.isEmpty());
+        });
+        column->addWidget(line);
+        m_lines.append(line);
+    }
+    return box;
+}
+
+std::optional<RemovalPlan> OrphansView::plan() const
+{
+    QList<OrphanGroup> ticked;
+    for (const OrphanGroup &group : m_groups) {
+        OrphanGroup chosen {.identifier = group.identifier, .items = {}};
+        for (const OrphanItem &item : group.items) {
+            if (m_ticked.contains(item.url))
+                chosen.items.append(item);
+        }
+        if (!chosen.items.isEmpty())
+            ticked.append(chosen);
+    }
+    if (ticked.isEmpty())
+        return std::nullopt;
+    return OrphanSearch::plan(ticked, m_sizes);
+}

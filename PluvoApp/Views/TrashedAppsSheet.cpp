@@ -1,0 +1,184 @@
+#include "Views/TrashedAppsSheet.h"
+
+#include "Design/UxButton.h"
+#include "Design/UxFigLabel.h"
+#include "Design/UxFont.h"
+#include "Design/UxLabel.h"
+#include "Language/Format.h"
+#include "Language/Lang.h"
+#include "Language/LeftoverWording.h"
+#include "Views/PathLine.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Config {
+constexpr int width = 520;
+constexpr int listHeight = 300;
+constexpr int appSpacing = 14;
+constexpr int titleGap = 6;
+} // namespace Config
+
+QList<Leftover> movable(const AppRow &row)
+{
+    QList<Leftover> items;
+    if (row.scan) {
+        for (const Leftover &item : row.scan->items) {
+            if (item.isSelectable())
+                items.append(item);
+        }
+    }
+    return items;
+}
+
+QString headlineFor(const QList<AppRow> &rows)
+{
+    if (rows.size() == 1) {
+        const QString name = rows.first().app.name;
+        return L(u"휴지통으로 옮긴 "_s + name + u"이(가) 파일을 남겼습니다"_s,
+            name + u" was moved to the Trash and left files behind"_s);
+    }
+    const QString count = QString::number(rows.size());
+    return L(u"휴지통으로 옮긴 앱 "_s + count + u"개가 파일을 남겼습니다"_s,
+        count + u" apps moved to the Trash left files behind"_s);
+}
+
+} // namespace
+
+TrashedAppsSheet::TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWidget *parent)
+    : SheetView(Config::width, parent)
+    , m_rows(std::move(rows))
+    , m_headline(new UxLabel(headlineFor(m_rows), UxTextStyle::headline, uxInk(), this))
+    , m_keep(new UxButton(UxButton::Style::secondary, L(u"그대로 두기"_s, u"Keep"_s), this))
+    , m_confirm(new UxButton(UxButton::Style::accent, L(u"휴지통으로 보내기"_s, u"Move to Trash"_s), this))
+{
+    // The bundles are in the Trash already: only what they left can be picked.
+    for (AppRow &row : m_rows)
+        row.unchecked.insert(row.app.url);
+    m_headline->setWordWrap(true);
+    stack()->addWidget(m_headline);
+
+    auto *list = new QWidget;
+    auto *apps = new QVBoxLayout(list);
+    apps->setContentsMargins(0, 0, 0, 0);
+    apps->setSpacing(Config::appSpacing);
+    for (const AppRow &row : std::as_const(m_rows))
+        apps->addWidget(buildApp(row, home));
+    apps->addStretch(1);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(list);
+    list->setAutoFillBackground(false);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The pane's own background shows through, as under the detail pane's sections.
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMaximumHeight(Config::listHeight);
+    scroll->setAccessibleName(L(u"남은 파일"_s, u"Files left behind"_s));
+    stack()->addWidget(scroll);
+
+    auto *note = new UxLabel(
+        L(u"보낸 항목은 휴지통에서 되돌릴 수 있습니다."_s, u"Items moved to the Trash can be put back from there."_s),
+        UxTextStyle::callout, uxMuted(), this);
+    note->setWordWrap(true);
+    stack()->addWidget(note);
+    addButtonRow(m_keep, m_confirm);
+    setAccessibleName(m_headline->text());
+    connect(m_keep, &QAbstractButton::clicked, this, &TrashedAppsSheet::kept);
+    connect(m_confirm, &QAbstractButton::clicked, this, [this] {
+        if (plan())
+            Q_EMIT confirmed();
+    });
+}
+
+QString TrashedAppsSheet::leftText(const AppRow &row)
+{
+    const QList<Leftover> items = movable(row);
+    qint64 bytes = 0;
+    for (const Leftover &item : items)
+        bytes += row.bytes.value(item.url, 0);
+    const QString count = QString::number(items.size());
+    return L(u"항목 "_s + count + u"개, "_s, count + (items.size() == 1 ? u" item, "_s : u" items, "_s))
+        + Format::bytes(bytes);
+}
+
+QWidget *TrashedAppsSheet::buildApp(const AppRow &row, const QString &home)
+{
+    auto *app = new QWidget;
+    auto *column = new QVBoxLayout(app);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *name = new UxLabel(row.app.name, uxFont(UxTextStyle::title3, QFont::Bold), uxInk(), app);
+    column->addWidget(name);
+    auto *left = new UxLabel(leftText(row), UxTextStyle::callout, uxMuted(), app);
+    left->setContentsMargins(0, 0, 0, Config::titleGap);
+    column->addWidget(left);
+    name->setAccessibleDescription(left->text());
+
+    const QList<Leftover> items = movable(row);
+    const auto group = [&](const QString &title, LeftoverKind::Case kind, const QString &note) {
+        bool titled = false;
+        for (const Leftover &item : items) {
+            if (item.kind.kind != kind)
+                continue;
+            if (!titled) {
+                auto *label = new UxFigLabel(title.toUpper(), app);
+                label->setContentsMargins(0, Config::titleGap, 0, Config::titleGap);
+                column->addWidget(label);
+                titled = true;
+            }
+            auto *line = new PathLine(
+                item.url, Format::tildePath(item.url, home), note, LeftoverWording::reason(item.reason), app);
+            line->setState(!row.unchecked.contains(item.url), row.bytes.value(item.url, 0));
+            connect(line, &PathLine::checkedChanged, this,
+                [this, id = row.id()](const QString &path, bool checked) { setChecked(path, id, checked); });
+            column->addWidget(line);
+            m_lines.append(line);
+        }
+    };
+    group(LeftoverWording::exactGroupTitle(), LeftoverKind::Case::exact, {});
+    group(LeftoverWording::nameMatchGroupTitle(), LeftoverKind::Case::nameMatch, LeftoverWording::nameMatchNote());
+    return app;
+}
+
+void TrashedAppsSheet::setChecked(const QString &path, const QString &rowId, bool checked)
+{
+    for (AppRow &row : m_rows) {
+        if (row.id() != rowId)
+            continue;
+        if (checked)
+            row.unchecked.remove(path);
+        else
+            row.unchecked.insert(path);
+    }
+    m_confirm->setEnabled(plan().has_value());
+}
+
+std::optional<RemovalPlan> TrashedAppsSheet::plan() const
+{
+    RemovalPlan plan;
+    for (const AppRow &row : m_rows) {
+        QStringList taken;
+        for (const Leftover &item : movable(row)) {
+            if (!row.unchecked.contains(item.url))
+                taken.append(item.url);
+        }
+        if (taken.isEmpty())
+            continue;
+        for (const QString &path : std::as_const(taken)) {
+            const qint64 size = row.bytes.value(path, 0);
+            plan.sizes.insert(path, size);
+            plan.bytes += size;
+        }
+        plan.pathCount += taken.size();
+        plan.appNames.append(row.app.name);
+        plan.requests.append(RemovalRequest {.app = row.app, .paths = taken});
+    }
+    if (plan.requests.isEmpty())
+        return std::nullopt;
+    return plan;
+}

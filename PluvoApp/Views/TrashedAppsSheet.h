@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Records/AppRow.h"
+#include "Records/RemovalPlan.h"
+#include "Views/SheetView.h"
+
+class PathLine;
+class UxButton;
+class UxLabel;
+
+/// The sheet shown when apps were moved to the Trash by hand and left files behind: for each app
+/// its name, how many items and how much space it left, and those items grouped and ticked as the
+/// detail pane ticks them; then Keep (Escape) or Move to Trash (Return), which moves the ticked ones.
+class TrashedAppsSheet final : public SheetView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TrashedAppsSheet)
+
+public:
+    /// `rows`: the apps in the Trash with their scans; their bundles are never offered.
+    TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWidget *parent = nullptr);
+
+    const QList<AppRow> &rows() const { return m_rows; }
+    /// The ticked items as a removal plan; nothing when none is ticked.
+    std::optional<RemovalPlan> plan() const;
+
+    UxLabel *headline() const { return m_headline; }
+    QList<PathLine *> pathLines() const { return m_lines; }
+    UxButton *keepButton() const { return m_keep; }
+    UxButton *confirmButton() const { return m_confirm; }
+
+    /// How many items an app left and how much space they take, as the sheet says it.
+    static QString leftText(const AppRow &row);
+
+Q_SIGNALS:
+    void confirmed();
+    void kept();
+
+private:
+    QWidget *buildApp(const AppRow &row, const QString &home);
+    void setChecked(const QString &path, const QString &rowId, bool checked);
+
+    QList<AppRow> m_rows;
+    UxLabel *m_headline;
+    QList<PathLine *> m_lines;
+    UxButton *m_keep;
+    UxButton *m_confirm;
+};

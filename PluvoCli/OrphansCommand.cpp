@@ -1,0 +1,163 @@
+#include "OrphansCommand.h"
+
+#include "CliJson.h"
+#include "Language/Format.h"
+#include "Language/Lang.h"
+#include "Language/RemovalWording.h"
+#include "Leftovers/OrphanFinder.h"
+#include "Platform/OrphanSearch.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject groupJson(const OrphanGroup &group, const std::optional<QMap<QString, qint64>> &sizes)
+{
+    QJsonArray items;
+    for (const OrphanItem &item : group.items) {
+        QJsonObject entry {{u"path"_s, item.url}, {u"reason"_s, CliJson::reason(item.reason)}};
+        if (sizes)
+            entry.insert(u"bytes"_s, sizes->value(item.url, 0));
+        items.append(entry);
+    }
+    QJsonObject result {{u"identifier"_s, group.identifier}, {u"items"_s, items}};
+    if (sizes)
+        result.insert(u"bytes"_s, OrphanFinder::bytesOf(group, *sizes));
+    return result;
+}
+
+void printGroups(
+    CliConsole &console, const QList<OrphanGroup> &groups, const std::optional<QMap<QString, qint64>> &sizes)
+{
+    if (groups.isEmpty()) {
+        console.print(L(u"지운 앱이 남긴 파일이 없습니다"_s, u"No leftovers of removed apps were found"_s));
+        return;
+    }
+    QList<QStringList> table;
+    for (const OrphanGroup &group : groups) {
+        table.append(sizes ? QStringList {group.identifier, Format::bytes(OrphanFinder::bytesOf(group, *sizes))}
+                           : QStringList {group.identifier});
+        for (const OrphanItem &item : group.items) {
+            table.append(sizes ? QStringList {u"  "_s + item.url, Format::bytes(sizes->value(item.url, 0))}
+                               : QStringList {u"  "_s + item.url});
+        }
+    }
+    console.table(table);
+}
+
+QJsonObject planJson(const RemovalPlan &plan, const QList<OrphanGroup> &groups)
+{
+    QJsonArray items;
+    for (const OrphanGroup &group : groups) {
+        for (const OrphanItem &item : group.items) {
+            items.append(QJsonObject {{u"path"_s, item.url}, {u"identifier"_s, group.identifier},
+                {u"reason"_s, CliJson::reason(item.reason)}, {u"bytes"_s, plan.sizes.value(item.url, 0)}});
+        }
+    }
+    return {{u"identifiers"_s, QJsonArray::fromStringList(plan.appNames)}, {u"pathCount"_s, plan.pathCount},
+        {u"bytes"_s, plan.bytes}, {u"items"_s, items}};
+}
+
+QCoro::Task<CliExit> removeGroups(
+    CliSession &session, const CliArguments &arguments, QList<OrphanGroup> found, QMap<QString, qint64> sizes)
+{
+    CliConsole &console = session.console();
+    const bool json = arguments.has(u"json"_s);
+    QList<OrphanGroup> chosen;
+    for (const QString &identifier : arguments.operands) {
+        const auto group = std::find_if(
+            found.cbegin(), found.cend(), [&](const OrphanGroup &g) { return g.identifier == identifier; });
+        if (group == found.cend()) {
+            console.error(
+                L(u"그런 식별자의 남은 파일이 없습니다: "_s, u"no leftovers of removed apps under "_s) + identifier);
+            co_return CliExit::usage;
+        }
+        if (!chosen.contains(*group))
+            chosen.append(*group);
+    }
+    const RemovalPlan plan = OrphanSearch::plan(chosen, sizes);
+    const QJsonObject planned = planJson(plan, chosen);
+    if (!json) {
+        console.print(RemovalWording::confirmHeadline(plan));
+        printGroups(console, chosen, sizes);
+        console.print(RemovalWording::confirmNote());
+    }
+    if (arguments.has(u"dry-run"_s)) {
+        if (json)
+            console.printData(CliJson::text({{u"plan"_s, planned}, {u"report"_s, QJsonValue::Null}}));
+        co_return CliExit::ok;
+    }
+    if (!arguments.has(u"yes"_s)) {
+        const QString question = json ? RemovalWording::confirmHeadline(plan) + u' ' : QString();
+        if (!console.confirm(question + L(u"휴지통으로 보낼까요?"_s, u"Move to Trash?"_s))) {
+            console.error(L(u"취소했습니다. 아무것도 옮기지 않았습니다"_s, u"cancelled; nothing was moved"_s));
+            if (json)
+                console.printData(CliJson::text({{u"plan"_s, planned}, {u"report"_s, QJsonValue::Null}}));
+            co_return CliExit::incomplete;
+        }
+    }
+    co_await session.model().remove(plan);
+    const AppListPhase phase = session.model().phase();
+    if (json) {
+        console.printData(CliJson::text({{u"plan"_s, planned}, {u"report"_s, CliJson::report(phase.report)}}));
+    } else {
+        console.print(RemovalWording::resultHeadline(phase.report, phase.bytes));
+        for (auto it = phase.report.failed.cbegin(); it != phase.report.failed.cend(); ++it)
+            console.print(u"  "_s + it.key() + u": "_s + it.value());
+        for (auto it = phase.report.skipped.cbegin(); it != phase.report.skipped.cend(); ++it)
+            console.print(u"  "_s + it.key() + u": "_s + RemovalWording::skipText(it.value()));
+    }
+    const bool complete = phase.report.failed.isEmpty() && phase.report.skipped.isEmpty();
+    co_return complete ? CliExit::ok : CliExit::incomplete;
+}
+
+} // namespace
+
+QCoro::Task<CliExit> runOrphans(CliSession &session, CliArguments arguments)
+{
+    CliConsole &console = session.console();
+    const bool remove = arguments.has(u"remove"_s);
+    if (!remove && !arguments.operands.isEmpty()) {
+        console.error(L(u"식별자는 --remove와 함께만 씁니다: "_s, u"identifiers are taken only with --remove: "_s)
+            + arguments.operands.first());
+        co_return CliExit::usage;
+    }
+    if (!remove && (arguments.has(u"dry-run"_s) || arguments.has(u"yes"_s))) {
+        console.error(L(u"--dry-run과 --yes는 --remove와 함께만 씁니다"_s, u"--dry-run and --yes go with --remove"_s));
+        co_return CliExit::usage;
+    }
+    if (remove && arguments.operands.isEmpty()) {
+        console.error(L(u"옮길 식별자가 없습니다"_s, u"nothing given to remove"_s));
+        co_return CliExit::usage;
+    }
+    if (remove && !arguments.has(u"dry-run"_s) && !arguments.has(u"yes"_s) && !console.inputIsTerminal()) {
+        console.error(L(u"아무것도 옮기지 않았습니다: --yes 없이는 표준 입력이 터미널이어야 확인할 수 있습니다"_s,
+            u"nothing moved: without --yes, confirmation needs a terminal on standard input"_s));
+        co_return CliExit::usage;
+    }
+
+    co_await session.load();
+    console.progress(L(u"지운 앱이 남긴 파일을 찾는 중…"_s, u"Finding leftovers of removed apps…"_s));
+    const QList<AppIdentity> known = OrphanSearch::knownApps(session.model(), session.paths().home);
+    QList<OrphanGroup> groups = co_await OrphanSearch::find(session.paths(), session.canReadContainers(), known);
+    std::optional<QMap<QString, qint64>> sizes;
+    if (remove || arguments.has(u"sizes"_s)) {
+        sizes = co_await OrphanSearch::sizes(groups);
+        OrphanFinder::sortBySize(groups, *sizes);
+    }
+    console.endProgress();
+    if (remove)
+        co_return co_await removeGroups(session, arguments, groups, *sizes);
+
+    if (arguments.has(u"json"_s)) {
+        QJsonArray entries;
+        for (const OrphanGroup &group : groups)
+            entries.append(groupJson(group, sizes));
+        console.printData(CliJson::text({{u"orphans"_s, entries}}));
+    } else {
+        printGroups(console, groups, sizes);
+    }
+    co_return CliExit::ok;
+}

@@ -1,0 +1,69 @@
+#include "CliHarness.h"
+#include "TrashSandbox.h"
+#include "TreeSnapshot.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject groupOf(const QJsonObject &document, const QString &identifier)
+{
+    for (const QJsonValue &group : document[u"orphans"_s].toArray()) {
+        if (group[u"identifier"_s].toString() == identifier)
+            return group.toObject();
+    }
+    return {};
+}
+
+QStringList itemPaths(const QJsonObject &group)
+{
+    QStringList paths;
+    for (const QJsonValue &item : group[u"items"_s].toArray())
+        paths.append(item[u"path"_s].toString());
+    return paths;
+}
+
+} // namespace
+
+TEST(CliOrphans, ListsOnlyWhatNoAppClaimsAndARemovedGroupComesBackWhole)
+{
+    const CliHarness h;
+    TrashSandbox trash(h.tempPath() + u"/trash"_s);
+    const QString cache = h.mac().userFolder(u"Caches"_s, u"com.gone.editor"_s, 8192, 2);
+    const QString preferences = h.mac().userFile(u"Preferences"_s, u"com.gone.editor.helper.plist"_s, 100);
+
+    const CliRun listed = h.run({u"orphans"_s, u"--sizes"_s, u"--json"_s});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const QJsonObject gone = groupOf(listed.json(), u"com.gone.editor"_s);
+    EXPECT_EQ(itemPaths(gone), (QStringList {cache, preferences}));
+    EXPECT_GT(gone[u"bytes"_s].toInteger(), 0);
+    EXPECT_EQ(gone[u"items"_s][0][u"reason"_s][u"rule"_s].toString(), u"bundleIdentifier"_s);
+    for (const QJsonValue &group : listed.json()[u"orphans"_s].toArray()) {
+        for (const QString &path : itemPaths(group.toObject())) {
+            for (const QString &owned : {u"com.example.app"_s, u"com.other.app"_s, u"com.example.runner"_s})
+                EXPECT_FALSE(path.contains(owned)) << path.toStdString();
+        }
+    }
+    EXPECT_TRUE(h.run({u"orphans"_s}).out.contains(u"com.gone.editor"_s));
+
+    const CliRun unknown = h.run({u"orphans"_s, u"--remove"_s, u"--yes"_s, u"com.example.app"_s});
+    EXPECT_EQ(unknown.exitCode, 2) << "an installed app's identifier names no group";
+    EXPECT_EQ(h.run({u"orphans"_s, u"com.gone.editor"_s}).exitCode, 2) << "identifiers go with --remove only";
+
+    const auto before = TreeSnapshot::take(h.mac().root());
+    const CliRun dryRun = h.run({u"orphans"_s, u"--remove"_s, u"--dry-run"_s, u"com.gone.editor"_s});
+    EXPECT_EQ(dryRun.exitCode, 0);
+    EXPECT_EQ(TreeSnapshot::take(h.mac().root()), before);
+
+    const CliRun removed = h.run({u"orphans"_s, u"--remove"_s, u"--yes"_s, u"--json"_s, u"com.gone.editor"_s});
+    ASSERT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    EXPECT_EQ(removed.json()[u"plan"_s][u"pathCount"_s].toInt(), 2);
+    EXPECT_EQ(trash.trashed().keys(), (QStringList {cache, preferences}));
+    const CliRun undone = h.run({u"undo"_s});
+    EXPECT_EQ(undone.exitCode, 0) << undone.err.toStdString();
+    EXPECT_EQ(TreeSnapshot::take(h.mac().root()), before) << "put back byte for byte";
+}

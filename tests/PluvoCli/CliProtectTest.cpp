@@ -1,0 +1,83 @@
+#include "CliHarness.h"
+#include "ConfigHome.h"
+#include "TrashSandbox.h"
+#include "TreeSnapshot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(CliProtect, RemoveRefusesAProtectedAppWithStatus2AndMovesNothing)
+{
+    const CliHarness h;
+    const ConfigHome config(h.tempPath() + u"/config"_s);
+    TrashSandbox trash(h.tempPath() + u"/trash"_s);
+
+    const CliRun protect = h.run({u"protect"_s, u"Example"_s, u"com.other.app"_s});
+    ASSERT_EQ(protect.exitCode, 0) << protect.err.toStdString();
+    EXPECT_TRUE(protect.out.contains(u"Protected: Example (com.example.app)"_s)) << protect.out.toStdString();
+
+    const QJsonArray listed = h.run({u"protected"_s, u"--json"_s}).json()[u"protected"_s].toArray();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0][u"bundleID"_s].toString(), u"com.example.app"_s);
+    EXPECT_EQ(listed[0][u"apps"_s][0][u"path"_s].toString(), h.example);
+    EXPECT_EQ(listed[0][u"apps"_s][0][u"name"_s].toString(), u"Example"_s);
+    const QJsonArray apps = h.run({u"list"_s, u"--json"_s}).json()[u"apps"_s].toArray();
+    EXPECT_TRUE(apps[0][u"isProtected"_s].toBool());
+    EXPECT_FALSE(apps[2][u"isProtected"_s].toBool(true));
+
+    const auto before = TreeSnapshot::take(h.mac().root());
+    for (const QStringList &operands : {QStringList {u"Example"_s}, QStringList {u"Runner"_s, u"Other"_s}}) {
+        const CliRun refused = h.run(QStringList {u"remove"_s, u"--yes"_s, u"--json"_s} + operands);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_TRUE(refused.err.contains(u"protected"_s)) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(u"com.example.app"_s) || refused.err.contains(u"com.other.app"_s));
+        EXPECT_TRUE(refused.out.isEmpty());
+    }
+    EXPECT_EQ(TreeSnapshot::take(h.mac().root()), before);
+    EXPECT_TRUE(trash.trashed().isEmpty());
+
+    // An identifier is taken off the list as it is, even when no app has it any more.
+    const CliRun unprotect = h.run({u"unprotect"_s, u"com.example.app"_s, u"Other"_s});
+    ASSERT_EQ(unprotect.exitCode, 0) << unprotect.err.toStdString();
+    EXPECT_TRUE(h.run({u"protected"_s, u"--json"_s}).json()[u"protected"_s].toArray().isEmpty());
+    EXPECT_EQ(h.run({u"remove"_s, u"--dry-run"_s, u"Example"_s}).exitCode, 0);
+}
+
+TEST(CliProtect, ADamagedListIsReportedAndLeftAsItWas)
+{
+    const CliHarness h;
+    const ConfigHome config(h.tempPath() + u"/config"_s);
+    QDir().mkpath(h.tempPath() + u"/config/Trellow Pluvo"_s);
+    const QByteArray damaged = R"({"format": 1, "bundleIDs": ["com.example.app", )";
+    QFile file(config.protectedFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    for (const QString &command : {u"protect"_s, u"unprotect"_s}) {
+        const CliRun run = h.run({command, u"Other"_s});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(u"damaged"_s) && run.err.contains(config.protectedFile()))
+            << run.err.toStdString();
+    }
+    EXPECT_EQ(h.run({u"protected"_s}).exitCode, 1);
+    const CliRun list = h.run({u"list"_s, u"--json"_s});
+    EXPECT_EQ(list.exitCode, 0) << "the rest of the program goes on, and says why";
+    EXPECT_TRUE(list.err.contains(u"damaged"_s));
+    EXPECT_EQ(contentsOf(config.protectedFile()), damaged);
+}

@@ -1,0 +1,100 @@
+#include "CoroTest.h"
+#include "Design/UxButton.h"
+#include "Design/UxLabel.h"
+#include "Platform/RemovalJournal.h"
+#include "Views/PathCheckBox.h"
+#include "Views/PathLine.h"
+#include "Views/TrashedAppsSheet.h"
+#include "WindowHarness.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList names(const TrashedAppsSheet &sheet)
+{
+    QStringList result;
+    for (const AppRow &row : sheet.rows())
+        result.append(row.app.name);
+    return result;
+}
+
+QStringList paths(const TrashedAppsSheet &sheet)
+{
+    QStringList result;
+    for (const PathLine *line : sheet.pathLines())
+        result.append(line->path());
+    return result;
+}
+
+} // namespace
+
+TEST(TrashArrivals, ABundleRenamedIntoTheTrashBringsASheetThatMovesTheTickedItems)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    const QString files = window.trash().trashFolder() + u"/files"_s;
+    ASSERT_TRUE(QDir().mkpath(files));
+    ASSERT_TRUE(QDir().rename(window.bundle(u"Alpha"_s), files + u"/Alpha.app"_s));
+
+    ASSERT_TRUE(spinUntil([&] { return window.view().trashedSheet() != nullptr; }, 15000));
+    TrashedAppsSheet &sheet = *window.view().trashedSheet();
+    EXPECT_EQ(names(sheet), QStringList {u"Alpha"_s});
+    EXPECT_TRUE(sheet.headline()->text().contains(u"Alpha"_s));
+    const QString preferences = window.mac().userLibrary(u"Preferences/com.example.alpha.plist"_s);
+    // Grouped as the detail pane groups them; the system item cannot move and is not offered.
+    EXPECT_EQ(
+        paths(sheet), (QStringList {window.alphaCache(), preferences, window.alphaContainer(), window.alphaSupport()}));
+    EXPECT_TRUE(TrashedAppsSheet::leftText(sheet.rows().first()).startsWith(u"4 items, "_s));
+
+    for (PathLine *line : sheet.pathLines()) {
+        EXPECT_TRUE(line->checkBox()->isChecked());
+        if (line->path() == window.alphaSupport())
+            line->checkBox()->click();
+    }
+    QTest::mouseClick(sheet.confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return window.model().phase().kind == AppListPhase::Case::done; }, 15000));
+
+    const QStringList moved {window.alphaCache(), window.alphaContainer(), preferences};
+    EXPECT_EQ(window.trash().trashed().keys(), moved);
+    EXPECT_TRUE(QFileInfo::exists(window.alphaSupport()));
+    ASSERT_TRUE(window.model().phase().journal);
+    const std::optional<JournaledRemoval> journal = RemovalJournal::read(*window.model().phase().journal).removal;
+    ASSERT_TRUE(journal);
+    QStringList journaled;
+    for (const JournalEntry &entry : journal->items)
+        journaled.append(entry.path);
+    journaled.sort();
+    EXPECT_EQ(journaled, moved);
+    EXPECT_EQ(window.view().trashedSheet(), nullptr) << "our own moves into the Trash bring no sheet";
+}
+
+TEST(TrashArrivals, ArrivalsTogetherMakeOneSheetAndAnUpdatersReplacementIsLeftAlone)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    const QString files = window.trash().trashFolder() + u"/files"_s;
+    ASSERT_TRUE(QDir().mkpath(files));
+
+    // An updater moves the old copy to the Trash and puts the new one in its place.
+    ASSERT_TRUE(QDir().rename(window.bundle(u"Beta"_s), files + u"/Beta.app"_s));
+    window.mac().app(u"/Applications/Beta.app"_s).id(u"com.example.beta"_s).write();
+    ASSERT_TRUE(QDir().rename(window.bundle(u"Alpha"_s), files + u"/Alpha.app"_s));
+    ASSERT_TRUE(QDir().rename(window.bundle(u"Gamma"_s), files + u"/Gamma.app"_s));
+
+    ASSERT_TRUE(spinUntil([&] { return window.view().trashedSheet() != nullptr; }, 15000));
+    TrashedAppsSheet &sheet = *window.view().trashedSheet();
+    EXPECT_EQ(names(sheet), (QStringList {u"Alpha"_s, u"Gamma"_s}));
+    EXPECT_TRUE(sheet.headline()->text().startsWith(u"2 apps"_s)) << sheet.headline()->text().toStdString();
+
+    const auto before = window.trash().trashed();
+    QTest::mouseClick(sheet.keepButton(), Qt::LeftButton);
+    EXPECT_EQ(window.view().trashedSheet(), nullptr);
+    EXPECT_EQ(window.trash().trashed(), before);
+    EXPECT_EQ(window.model().phase().kind, AppListPhase::Case::ready);
+}
