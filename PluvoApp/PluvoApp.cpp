@@ -128,6 +128,7 @@ bool PluvoApp::open()
 
 void PluvoApp::buildMenu()
 {
+    m_window->menuBar()->setAccessibleName(L(u"메뉴 막대"_s, u"Menu bar"_s));
     QMenu *appMenu = m_window->menuBar()->addMenu(Config::title);
     QAction *about = appMenu->addAction(L(u"Trellow Pluvo에 관하여"_s, u"About Trellow Pluvo"_s));
     about->setMenuRole(QAction::AboutRole);

@@ -50,6 +50,8 @@ UxButton::UxButton(Style style, const QString &text, QWidget *parent)
     , m_style(style)
 {
     setFont(UxButtonGeometry::font());
+    // Return presses a focused button as Space does, in any window, not only in dialogs.
+    setAutoDefault(true);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     // The accent shadow is drawn by an effect because it reaches outside the button's own rectangle.

@@ -52,9 +52,9 @@ QCoro::Task<QList<AppIdentity>> ownerApps(Paths paths)
     co_return co_await QtConcurrent::run(query);
 }
 
-QCoro::Task<QList<qint64>> measuredSizes(QStringList paths)
+QCoro::Task<QList<qint64>> measuredSizes(QStringList paths, std::stop_token stop)
 {
-    const auto measure = [paths] { return DiskSize::allocatedBytes(paths); };
+    const auto measure = [paths, stop] { return DiskSize::allocatedBytes(paths, stop); };
     co_return co_await QtConcurrent::run(measure);
 }
 
@@ -153,7 +153,7 @@ AppListModel::LeftoverFinding finder(const Paths &paths, bool canReadContainers)
     };
 }
 
-std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContainers)
+std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContainers, std::stop_token stop)
 {
     Paths paths = given;
     paths.home = QDir::cleanPath(given.home);
@@ -167,7 +167,7 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
         .catalog = [paths] { return installedApps(paths); },
         .owners = [paths] { return ownerApps(paths); },
         .finder = finder(paths, canReadContainers),
-        .sizer = &measuredSizes,
+        .sizer = [stop](QStringList sized) { return measuredSizes(std::move(sized), stop); },
         .remover = [remover](QList<RemovalRequest> requests) { return remover.run(std::move(requests)); },
         .running = running,
         .identify = [](const QString &path) { return AppCatalog::identity(path, CodesignReader()); },

@@ -39,11 +39,6 @@ constexpr int hintPaddingY = 16;
 constexpr std::chrono::seconds quitFollowUp {1};
 } // namespace Config
 
-bool isSearching(const AppListModel &model)
-{
-    return !model.query().trimmed().isEmpty();
-}
-
 QCoro::Task<> quitApp(QPointer<AppListModel> model, QString bundleID)
 {
     co_await AppTermination::terminate(bundleID);
@@ -141,7 +136,7 @@ QString AppListView::emptyText() const
 
 void AppListView::refresh()
 {
-    const bool searching = isSearching(m_model);
+    const bool searching = m_model.isSearching();
     const AppListModel::Counts counts = m_model.counts();
     m_filterBar->setState(m_model.filter(), counts.all, counts.unused);
     m_filterBar->setVisible(!searching);

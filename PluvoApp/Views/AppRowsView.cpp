@@ -3,13 +3,20 @@
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
 #include "Model/AppListModel.h"
+#include "Language/Lang.h"
 #include "Views/AppListItemModel.h"
 #include "Views/AppRowDelegate.h"
+#include "Views/AppRowsAccessible.h"
+#include "Views/FocusRing.h"
 #include "Views/ScrollBarLook.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+
+using namespace Qt::StringLiterals;
 
 AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *parent)
     : QListView(parent)
@@ -17,6 +24,8 @@ AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *
     , m_items(items)
     , m_delegate(new AppRowDelegate(this))
 {
+    AppRowsAccessible::install();
+    setAccessibleName(L(u"앱 목록"_s, u"Apps"_s));
     setModel(&m_items);
     setItemDelegate(m_delegate);
     setUniformItemSizes(true);
@@ -60,10 +69,13 @@ void AppRowsView::followModel()
         followFocus();
 }
 
-// Keeps the keyboard's current row on the focused app, so that arrows continue from it.
+// Keeps the keyboard's current row on the focused app, so that arrows continue from it. When
+// the focus goes (unpicking the focused app clears it) the current row stays where it is.
 void AppRowsView::followFocus()
 {
-    const QModelIndex index = m_model.focused() ? m_items.indexOf(*m_model.focused()) : QModelIndex();
+    if (!m_model.focused())
+        return;
+    const QModelIndex index = m_items.indexOf(*m_model.focused());
     if (index == currentIndex())
         return;
     m_followingFocus = true;
@@ -94,12 +106,88 @@ void AppRowsView::currentChanged(const QModelIndex &current, const QModelIndex &
         m_model.focus(id);
 }
 
-void AppRowsView::toggle(const QModelIndex &index)
+void AppRowsView::toggleRow(const QModelIndex &index)
 {
     if (!index.flags().testFlag(Qt::ItemIsUserCheckable))
         return;
     const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     m_items.setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+void AppRowsView::focusRow(const QModelIndex &index, Qt::FocusReason reason)
+{
+    const QString id = index.data(AppListItemModel::idRole).toString();
+    if (id.isEmpty())
+        return;
+    // The row becomes current quietly, so that the app is focused once, here.
+    m_followingFocus = true;
+    setCurrentIndex(index);
+    m_followingFocus = false;
+    setFocus(reason);
+    if (m_model.focused() != id)
+        m_model.focus(id);
+}
+
+void AppRowsView::quitRow(const QModelIndex &index)
+{
+    if (index.data(AppListItemModel::runningRole).toBool())
+        Q_EMIT quitRequested(index.data(AppListItemModel::idRole).toString());
+}
+
+// The hint after the rows is not a place for the keyboard: End, Page Down and Down stop at the
+// last app.
+QModelIndex AppRowsView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QListView::moveCursor(action, modifiers);
+    if (!next.data(AppListItemModel::hintRole).toBool())
+        return next;
+    const int apps = m_items.appCount();
+    return apps > 0 ? m_items.index(apps - 1) : QModelIndex();
+}
+
+void AppRowsView::showRowMenu(const QModelIndex &index, const QPoint &globalPos)
+{
+    if (!index.data(AppListItemModel::runningRole).toBool())
+        return;
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(index.data(Qt::DisplayRole).toString());
+    QAction *quit = menu->addAction(AppRowDelegate::quitText());
+    const QPersistentModelIndex row(index);
+    connect(quit, &QAction::triggered, this, [this, row] { quitRow(row); });
+    menu->popup(globalPos, quit);
+}
+
+void AppRowsView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = fromKeyboard ? currentIndex() : indexAt(event->pos());
+    const QPoint at = fromKeyboard ? viewport()->mapToGlobal(visualRect(index).center()) : event->globalPos();
+    showRowMenu(index, at);
+    event->accept();
+}
+
+void AppRowsView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The keyboard's place: the current row, or the whole list before there is one.
+    QPainter painter(viewport());
+    const QModelIndex current = currentIndex();
+    FocusRing::paint(painter, current.isValid() ? visualRect(current) : viewport()->rect());
+}
+
+void AppRowsView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void AppRowsView::focusOutEvent(QFocusEvent *event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void AppRowsView::mousePressEvent(QMouseEvent *event)
@@ -112,14 +200,13 @@ void AppRowsView::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::MouseFocusReason);
     switch (m_delegate->hitTest(visualRect(index), index, event->position().toPoint())) {
     case AppRowDelegate::Hit::checkbox:
-        toggle(index);
+        toggleRow(index);
         break;
     case AppRowDelegate::Hit::quit:
-        Q_EMIT quitRequested(index.data(AppListItemModel::idRole).toString());
+        quitRow(index);
         break;
     case AppRowDelegate::Hit::row:
-        setCurrentIndex(index);
-        m_model.focus(index.data(AppListItemModel::idRole).toString());
+        focusRow(index, Qt::MouseFocusReason);
         break;
     }
     event->accept();
@@ -149,7 +236,13 @@ void AppRowsView::mouseDoubleClickEvent(QMouseEvent *event)
 void AppRowsView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) {
-        toggle(currentIndex());
+        toggleRow(currentIndex());
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QModelIndex current = currentIndex();
+        showRowMenu(current, viewport()->mapToGlobal(visualRect(current).center()));
         event->accept();
         return;
     }

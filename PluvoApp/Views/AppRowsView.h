@@ -8,8 +8,10 @@ class AppListItemModel;
 class AppRowDelegate;
 
 /// The scrolling list of app rows. A click on a row's checkbox picks the app, a click on "Quit"
-/// asks to quit it, a click elsewhere focuses it; from the keyboard the arrows move the focus
-/// and Space picks. While a removal runs the icons of the picked apps play the removal effect.
+/// asks to quit it, a click elsewhere focuses it; from the keyboard the arrows move the focus,
+/// Space picks and the menu key (or Shift+F10) offers "Quit" on a running app. Assistive
+/// technology reaches the same three through each row's actions. While a removal runs the icons
+/// of the picked apps play the removal effect.
 class AppRowsView final : public QListView
 {
     Q_OBJECT
@@ -17,6 +19,13 @@ class AppRowsView final : public QListView
 
 public:
     AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *parent = nullptr);
+
+    /// What a click on the row's checkbox does: picks or unpicks the app.
+    void toggleRow(const QModelIndex &index);
+    /// What a click elsewhere on the row does: makes it the current row and focuses the app.
+    void focusRow(const QModelIndex &index, Qt::FocusReason reason);
+    /// What a click on "Quit" does.
+    void quitRow(const QModelIndex &index);
 
 Q_SIGNALS:
     void quitRequested(const QString &id);
@@ -29,11 +38,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void followModel();
     void followFocus();
-    void toggle(const QModelIndex &index);
+    void showRowMenu(const QModelIndex &index, const QPoint &globalPos);
     void playEffect(bool active);
 
     AppListModel &m_model;

@@ -40,6 +40,10 @@ BottomBar::BottomBar(AppListModel *model, QWidget *parent)
     row->addWidget(m_activity, 0, Qt::AlignVCenter);
     row->addWidget(m_remove, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The button steps aside while the confirmation sheet asks; the bar keeps its shape.
+    QSizePolicy keepPlace = m_remove->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_remove->setSizePolicy(keepPlace);
 
     connect(m_remove, &QAbstractButton::clicked, this, &BottomBar::removeRequested);
     connect(model, &AppListModel::changed, this, &BottomBar::refresh);

@@ -21,6 +21,7 @@
 #include "Views/SheetHost.h"
 #include "Views/TitleMark.h"
 
+#include <QApplication>
 #include <QCoroTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -81,7 +82,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     , m_listing(std::move(listing))
     // Built for full access; the start-up probe, which lists folders off the GUI thread, hands
     // it a narrower finder before the first load when access turns out to be denied.
-    , m_model(PluvoEnvironment::makeModel(m_paths, true))
+    , m_model(PluvoEnvironment::makeModel(m_paths, true, m_walks.get_token()))
 {
     setMinimumSize(minimumWindowSize);
     auto *layout = new QVBoxLayout(this);
@@ -92,6 +93,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
 
     m_phases = new QStackedWidget(this);
     m_loadingPage = new QWidget(m_phases);
+    m_loadingPage->setAccessibleName(L(u"앱 목록을 읽는 중"_s, u"Loading apps"_s));
     auto *loading = new QVBoxLayout(m_loadingPage);
     loading->addWidget(new UxSpinner(UxSpinner::Size::regular, m_loadingPage), 0, Qt::AlignCenter);
     m_phases->addWidget(m_loadingPage);
@@ -128,7 +130,10 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     followPhase();
 }
 
-MainView::~MainView() = default;
+MainView::~MainView()
+{
+    m_walks.request_stop();
+}
 
 QWidget *MainView::buildHeader()
 {
@@ -145,7 +150,12 @@ QWidget *MainView::buildHeader()
     auto *search = new SearchBox(header);
     m_searchField = search->field();
     row->addWidget(search, 0, Qt::AlignVCenter);
-    connect(m_searchField, &QLineEdit::textEdited, m_model.get(), &AppListModel::setQuery);
+    // Any change of the text searches: typing, the clear button, Escape, or assistive technology
+    // setting the text.
+    connect(m_searchField, &QLineEdit::textChanged, m_model.get(), [this](const QString &text) {
+        if (text != m_model->query())
+            m_model->setQuery(text);
+    });
     return header;
 }
 
@@ -171,6 +181,9 @@ QWidget *MainView::buildPanes()
 
     connect(m_listView, &AppListView::dropped, this, &MainView::handleDrop);
     connect(m_detailView, &DetailView::openAccessRequested, this, &MainView::showAccess);
+    // Tab reaches the files before the button that moves them.
+    connect(m_detailView, &DetailView::sectionsChanged, this,
+        [this] { QWidget::setTabOrder(m_detailView->lastFocusable(), m_bottomBar->removeButton()); });
     return m_panesPage;
 }
 
@@ -181,6 +194,7 @@ QWidget *MainView::currentPage() const
 
 void MainView::followPhase()
 {
+    QWidget *const before = m_phases->currentWidget();
     switch (m_model->phase().kind) {
     case AppListPhase::Case::loading:
         m_phases->setCurrentWidget(m_loadingPage);
@@ -204,6 +218,22 @@ void MainView::followPhase()
     }
     if (m_searchField->text() != m_model->query())
         m_searchField->setText(m_model->query());
+    if (m_phases->currentWidget() != before)
+        placeFocus();
+}
+
+// A new screen takes the keyboard focus where its work starts, unless the user is typing in the
+// search field: the list after loading, the outcome after a removal.
+void MainView::placeFocus()
+{
+    QWidget *const page = m_phases->currentWidget();
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused == m_searchField || (focused && window()->isAncestorOf(focused) && page->isAncestorOf(focused)))
+        return;
+    if (page == m_panesPage)
+        m_listView->rowsView()->setFocus(Qt::OtherFocusReason);
+    else if (page == m_resultPage && m_resultView)
+        m_resultView->focusOutcome();
 }
 
 void MainView::showResult()
@@ -296,6 +326,8 @@ void MainView::setPendingPlan(std::optional<RemovalPlan> plan)
         connect(sheet, &ConfirmSheet::cancelled, this, &MainView::cancelRemoval);
         m_confirmSheet->setContent(sheet);
     }
+    // While the sheet asks, its own "Move to Trash" is the only one: the bar's steps aside.
+    m_bottomBar->removeButton()->setVisible(!m_pendingPlan);
     m_confirmSheet->present(m_pendingPlan.has_value());
     Q_EMIT pendingPlanChanged();
 }

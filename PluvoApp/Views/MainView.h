@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class AppListView;
 class BottomBar;
@@ -92,6 +93,7 @@ private:
     QWidget *buildHeader();
     QWidget *buildPanes();
     void followPhase();
+    void placeFocus();
     void showResult();
     void setNotice(std::optional<QString> notice);
     void setShowingAccess(bool shown);
@@ -103,6 +105,8 @@ private:
     FullDiskAccessProbe::Listing m_listing;
     bool m_canReadContainers = true;
     bool m_showingAccess = false;
+    /// Ends the model's size walks when the window goes, so that none outlives it.
+    std::stop_source m_walks;
     std::unique_ptr<AppListModel> m_model;
     std::optional<RemovalPlan> m_pendingPlan;
     std::optional<QString> m_notice;

@@ -13,11 +13,13 @@
 #include "Language/Lang.h"
 #include "Language/PutBackWording.h"
 #include "Language/RemovalWording.h"
+#include "Views/FocusRing.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QApplication>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -66,6 +68,8 @@ ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString 
     , m_canPutBack(!report.placements.isEmpty())
 {
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
+    FocusRing::attach(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -109,6 +113,7 @@ ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString 
     scroll->setWidget(content);
 
     setAccessibleName(m_headline->text());
+    m_scroll->setAccessibleName(m_headline->text());
     connect(m_again, &QAbstractButton::clicked, this, &ResultView::removeMoreApps);
 }
 
@@ -127,6 +132,8 @@ void ResultView::offerPutBack()
         // One request per removal: the button waits, showing that it works, until the outcome.
         m_putBack->setEnabled(false);
         m_putBack->setText(PutBackWording::busyText());
+        // Loading the list again now would drop the outcome, which arrives on this screen.
+        m_again->setEnabled(false);
         Q_EMIT putBackRequested();
     });
 }
@@ -135,6 +142,7 @@ void ResultView::showPutBack(const PutBackReport &report)
 {
     if (m_putBackHeadline)
         return;
+    m_again->setEnabled(true);
     if (m_putBack) {
         m_putBack->hide();
         m_putBack->deleteLater();
@@ -142,8 +150,10 @@ void ResultView::showPutBack(const PutBackReport &report)
     }
     // Below the removal's own sentence, so both stay in view: what went, and what came back.
     int index = m_stack->indexOf(m_trashNote ? static_cast<QWidget *>(m_trashNote) : m_headline) + 1;
-    m_putBackHeadline = new UxLabel(
-        PutBackWording::headline(report), uxFont(UxTextStyle::headline), uxInk(), m_headline->parentWidget());
+    // The removal's sentence no longer holds once items came back; this one takes its place.
+    m_putBackHeadline = new UxLabel(PutBackWording::headline(report), uxFont(UxTextStyle::title2, QFont::Bold),
+        uxInk(), m_headline->parentWidget());
+    m_headline->hide();
     m_putBackHeadline->setWordWrap(true);
     m_stack->insertWidget(index++, m_putBackHeadline);
     QList<ProblemRow> rows;
@@ -156,7 +166,17 @@ void ResultView::showPutBack(const PutBackReport &report)
     // With everything back there is nothing in the Trash left to empty.
     if (m_trashNote && report.kind == PutBackReport::Case::done && rows.isEmpty())
         m_trashNote->hide();
-    setAccessibleName(m_headline->text() + u' ' + m_putBackHeadline->text());
+    setAccessibleName(m_putBackHeadline->text());
+    m_scroll->setAccessibleName(m_putBackHeadline->text());
+    // The button that asked is gone: the outcome takes the focus unless the user has moved on.
+    const QWidget *focused = QApplication::focusWidget();
+    if (!focused || focused == this || isAncestorOf(focused))
+        focusOutcome();
+}
+
+void ResultView::focusOutcome()
+{
+    m_scroll->setFocus(Qt::OtherFocusReason);
 }
 
 UxMinorCardFrame *ResultView::makeProblems(const RemovalReport &report)

@@ -3,6 +3,7 @@
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
 #include "Design/UxFont.h"
+#include "Views/FocusRing.h"
 
 #include <QPainter>
 
@@ -52,9 +53,6 @@ void SegmentButton::paintEvent(QPaintEvent *)
     painter.setPen(isChecked() ? uxInk().color() : uxBody().color());
     painter.setFont(font());
     painter.drawText(box, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, int(box.width())));
-    if (hasFocus() && !isChecked()) {
-        painter.setPen(QPen(uxAccent().color(), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), Config::radius, Config::radius);
-    }
+    if (hasFocus())
+        FocusRing::paint(painter, rect());
 }

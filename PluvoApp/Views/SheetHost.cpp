@@ -19,8 +19,13 @@ void SheetHost::setContent(QWidget *content)
         m_content->deleteLater();
     }
     m_content = content;
-    if (m_content)
-        layout()->addWidget(m_content);
+    if (!m_content)
+        return;
+    layout()->addWidget(m_content);
+    // The sheet is a window of its own: it is called what its content says.
+    setWindowTitle(m_content->accessibleName());
+    setAccessibleName(m_content->accessibleName());
+    setAccessibleDescription(m_content->accessibleDescription());
 }
 
 void SheetHost::present(bool shown)

@@ -99,6 +99,8 @@ public:
 
     // Derived state for the views.
     QList<AppRow> visibleRows() const;
+    /// Whether the query, trimmed of spaces and tabs, searches; the filter is set aside meanwhile.
+    bool isSearching() const;
     bool isUnused(const AppRow &row) const;
     std::optional<qint64> monthsSinceUse(const AppRow &row) const;
     Counts counts() const;
@@ -136,6 +138,7 @@ private:
     void cancelBackgroundPrepare();
     void invalidateScans();
     bool acceptRunning(quint64 ticket, const QSet<QString> &running);
+    QCoro::Task<> prepareFocused(QString id, quint64 ticket);
     static QString message(SafetyRejection rejection);
 
     Services m_services;
@@ -156,6 +159,8 @@ private:
     /// Every running-set query takes the next ticket; a set applies only when no newer one has.
     quint64 m_runningTicket = 0;
     quint64 m_runningShown = 0;
+    /// Every focus takes the next ticket; only the newest prepares its row once the focus rests.
+    quint64 m_focusTicket = 0;
     QSet<QString> m_runningSet;
 
     /// The Library reading every scan of one generation answers from, started by the first of them.
