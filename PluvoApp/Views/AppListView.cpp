@@ -7,6 +7,7 @@
 #include "Design/UxSpinner.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
+#include "Language/ListWording.h"
 #include "Model/AppListModel.h"
 #include "Model/UnusedPolicy.h"
 #include "Platform/AppTermination.h"
@@ -147,9 +148,7 @@ void AppListView::refresh()
     m_summaryLine->setVisible(showSummary);
     if (showSummary) {
         const AppListModel::Summary summary = m_model.unusedSummary();
-        const QString months = QString::number(UnusedPolicy::thresholdMonths);
-        m_summaryHeadline->setText(L(months + u"개월 넘게 안 쓴 앱 "_s + QString::number(summary.apps) + u"개"_s,
-            countEn(summary.apps, u"app"_s, u"apps"_s) + u" not used for "_s + months + u"+ months"_s));
+        m_summaryHeadline->setText(ListWording::unusedHeadline(summary.apps));
         m_summarySize->setText(Format::bytes(summary.bytes));
         m_summarySpinner->setVisible(m_model.isSizingUnused());
     }
@@ -159,10 +158,7 @@ void AppListView::refresh()
     m_content->setCurrentWidget(empty ? m_empty : static_cast<QWidget *>(m_rows));
     if (empty) {
         const bool unusedEmpty = !searching && m_model.filter() == ListFilter::unused;
-        const QString months = QString::number(UnusedPolicy::thresholdMonths);
-        m_emptyText->setText(unusedEmpty
-                ? L(months + u"개월 넘게 안 쓴 앱이 없습니다"_s, u"No apps unused for "_s + months + u"+ months"_s)
-                : L(u"찾는 앱이 없습니다"_s, u"No apps match"_s));
+        m_emptyText->setText(unusedEmpty ? ListWording::noUnusedApps() : ListWording::noMatches());
         m_showAll->setVisible(unusedEmpty);
     }
 }

@@ -83,7 +83,8 @@ QString AppRowAccessible::text(QAccessible::Text type) const
     }
 }
 
-void AppRowAccessible::setText(QAccessible::Text, const QString &) { }
+void AppRowAccessible::setText(QAccessible::Text, const QString &)
+{ }
 
 QRect AppRowAccessible::rect() const
 {

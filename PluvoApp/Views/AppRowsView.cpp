@@ -2,8 +2,8 @@
 
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
-#include "Model/AppListModel.h"
 #include "Language/Lang.h"
+#include "Model/AppListModel.h"
 #include "Views/AppListItemModel.h"
 #include "Views/AppRowDelegate.h"
 #include "Views/AppRowsAccessible.h"
@@ -48,7 +48,7 @@ AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *
         viewport()->update();
     });
     connect(&m_model, &AppListModel::changed, this, &AppRowsView::followModel);
-    connect(&m_items, &QAbstractItemModel::modelReset, this, &AppRowsView::followFocus);
+    connect(&m_items, &QAbstractItemModel::modelReset, this, &AppRowsView::followRows);
 }
 
 bool AppRowsView::event(QEvent *event)
@@ -67,6 +67,16 @@ void AppRowsView::followModel()
         playEffect(removing);
     if (m_model.focused() != currentIndex().data(AppListItemModel::idRole).toString())
         followFocus();
+}
+
+// A new set of rows (another filter, a search) is shown from its top, or around the focused app
+// when it is among them; an offset kept from the old rows would cut the first row in half.
+void AppRowsView::followRows()
+{
+    scrollToTop();
+    followFocus();
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 // Keeps the keyboard's current row on the focused app, so that arrows continue from it. When

@@ -46,6 +46,7 @@ protected:
 
 private:
     void followModel();
+    void followRows();
     void followFocus();
     void showRowMenu(const QModelIndex &index, const QPoint &globalPos);
     void playEffect(bool active);

@@ -222,16 +222,16 @@ void MainView::followPhase()
         placeFocus();
 }
 
-// A new screen takes the keyboard focus where its work starts, unless the user is typing in the
-// search field: the list after loading, the outcome after a removal.
+// A new screen takes the keyboard focus where its work starts, unless the user is already at
+// work on it: the search field once the list is there, the outcome after a removal.
 void MainView::placeFocus()
 {
     QWidget *const page = m_phases->currentWidget();
     const QWidget *focused = QApplication::focusWidget();
-    if (focused == m_searchField || (focused && window()->isAncestorOf(focused) && page->isAncestorOf(focused)))
+    if (focused == m_searchField || (focused && page->isAncestorOf(focused)))
         return;
     if (page == m_panesPage)
-        m_listView->rowsView()->setFocus(Qt::OtherFocusReason);
+        m_searchField->setFocus(Qt::OtherFocusReason);
     else if (page == m_resultPage && m_resultView)
         m_resultView->focusOutcome();
 }

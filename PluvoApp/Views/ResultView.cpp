@@ -14,12 +14,13 @@
 #include "Language/PutBackWording.h"
 #include "Language/RemovalWording.h"
 #include "Views/FocusRing.h"
+#include "Views/ShowInFinderLink.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QApplication>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -52,12 +53,6 @@ QList<std::pair<QString, Value>> sortedByPath(const QMap<QString, Value> &entrie
         pairs.append({it.key(), it.value()});
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     return pairs;
-}
-
-void revealInFileManager(const QString &path)
-{
-    // The file manager opens the folder that holds the item; the item itself cannot be selected portably.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).path()));
 }
 
 } // namespace
@@ -151,8 +146,8 @@ void ResultView::showPutBack(const PutBackReport &report)
     // Below the removal's own sentence, so both stay in view: what went, and what came back.
     int index = m_stack->indexOf(m_trashNote ? static_cast<QWidget *>(m_trashNote) : m_headline) + 1;
     // The removal's sentence no longer holds once items came back; this one takes its place.
-    m_putBackHeadline = new UxLabel(PutBackWording::headline(report), uxFont(UxTextStyle::title2, QFont::Bold),
-        uxInk(), m_headline->parentWidget());
+    m_putBackHeadline = new UxLabel(PutBackWording::headline(report), uxFont(UxTextStyle::title2, QFont::Bold), uxInk(),
+        m_headline->parentWidget());
     m_headline->hide();
     m_putBackHeadline->setWordWrap(true);
     m_stack->insertWidget(index++, m_putBackHeadline);
@@ -228,10 +223,7 @@ QWidget *ResultView::makeProblemRow(const ProblemRow &problem)
     line->addLayout(texts, 1);
 
     if (problem.showInFinder) {
-        auto *reveal = new UxLinkButton(
-            L(u"Finder에서 보기"_s, u"Show in Finder"_s), uxFont(UxTextStyle::caption), uxAccent(), row);
-        reveal->setAccessibleDescription(path);
-        connect(reveal, &QAbstractButton::clicked, this, [path] { revealInFileManager(path); });
+        UxLinkButton *reveal = ShowInFinderLink::make(path, row);
         // Sit on the first line's baseline: move the smaller caption text down by the ascent difference.
         const int drop = qMax(0, QFontMetrics(pathLabel->font()).ascent() - QFontMetrics(reveal->font()).ascent());
         auto *buttonColumn = new QVBoxLayout;
