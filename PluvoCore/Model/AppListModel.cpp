@@ -152,6 +152,7 @@ QCoro::Task<> AppListModel::prepare(QString id)
         co_return;
     QPointer<AppListModel> self(this);
     const quint64 generation = m_scanGeneration;
+    Q_EMIT preparing(id);
 
     // Every argument is named: GCC 12 destroys temporaries made inside a co_await expression twice.
     const QFuture<LeftoverSearch> library = librarySearch();

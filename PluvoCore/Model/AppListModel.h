@@ -126,6 +126,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    /// A row's leftover search and size walk start (for measuring how often that happens).
+    void preparing(const QString &id);
 
 private:
     AppRow *findRow(const QString &id);
