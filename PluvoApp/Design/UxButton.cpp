@@ -104,6 +104,8 @@ bool UxButton::event(QEvent *event)
         updateShadow();
         update();
     }
+    if (event->type() == QEvent::EnabledChange)
+        updateShadow();
     return QPushButton::event(event);
 }
 
@@ -111,8 +113,9 @@ void UxButton::updateShadow()
 {
     if (!m_shadow)
         return;
+    // The shadow fades with the button: a disabled button is 0.4 opaque, shadow and all.
     QColor color = uxAccent().color();
-    color.setAlphaF(isDown() ? 0 : Config::shadowAlpha);
+    color.setAlphaF(isDown() ? 0 : Config::shadowAlpha * opacity(m_style, false, isEnabled()));
     m_shadow->setColor(color);
 }
 

@@ -18,6 +18,7 @@
 #include "Views/Hairline.h"
 #include "Views/ResultView.h"
 #include "Views/SearchBox.h"
+#include "Views/SheetDimmer.h"
 #include "Views/SheetHost.h"
 #include "Views/TitleMark.h"
 
@@ -105,6 +106,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     m_phases->addWidget(m_resultPage);
     layout->addWidget(m_phases, 1);
 
+    m_dimmer = new SheetDimmer(this);
     m_confirmSheet = new SheetHost(this);
     m_confirmSheet->setObjectName(u"confirmSheet"_s);
     connect(m_confirmSheet, &SheetHost::dismissed, this, &MainView::cancelRemoval);
@@ -328,6 +330,7 @@ void MainView::setPendingPlan(std::optional<RemovalPlan> plan)
     }
     // While the sheet asks, its own "Move to Trash" is the only one: the bar's steps aside.
     m_bottomBar->removeButton()->setVisible(!m_pendingPlan);
+    m_dimmer->cover(m_pendingPlan || m_showingAccess);
     m_confirmSheet->present(m_pendingPlan.has_value());
     Q_EMIT pendingPlanChanged();
 }
@@ -335,6 +338,7 @@ void MainView::setPendingPlan(std::optional<RemovalPlan> plan)
 void MainView::setShowingAccess(bool shown)
 {
     m_showingAccess = shown;
+    m_dimmer->cover(m_pendingPlan || m_showingAccess);
     m_accessSheet->present(shown);
     Q_EMIT showingAccessChanged();
 }

@@ -19,6 +19,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class ResultView;
 class RunningAppsWatcher;
+class SheetDimmer;
 class SheetHost;
 
 /// The root view of the window. It owns the list model, lays out the header with the search
@@ -123,6 +124,7 @@ private:
     BottomBar *m_bottomBar = nullptr;
     QVBoxLayout *m_resultSlot = nullptr;
     ResultView *m_resultView = nullptr;
+    SheetDimmer *m_dimmer = nullptr;
     SheetHost *m_confirmSheet = nullptr;
     SheetHost *m_accessSheet = nullptr;
     RunningAppsWatcher *m_runningWatcher = nullptr;

@@ -46,7 +46,8 @@ void SegmentButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
     if (isChecked()) {
-        painter.setPen(QPen(uxLine().color(), 1));
+        // On the dark track a hairline border would leave the chosen segment hard to see.
+        painter.setPen(QPen((UxAppearance::isDark() ? uxMuted() : uxLine()).color(), 1));
         painter.setBrush(uxCard().color());
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), Config::radius, Config::radius);
     }
