@@ -79,7 +79,7 @@ AppListView::AppListView(AppListModel &model, QWidget *parent)
     connect(m_selectAll, &QPushButton::clicked, &m_model, &AppListModel::selectAllUnused);
     connect(m_showAll, &QPushButton::clicked, &m_model, [this] { m_model.setFilter(ListFilter::all); });
     connect(m_rows, &AppRowsView::quitRequested, this, &AppListView::quit);
-    connect(&m_model, &AppListModel::changed, this, &AppListView::refresh);
+    connect(m_items, &AppListItemModel::refreshed, this, &AppListView::refresh);
     refresh();
 }
 

@@ -47,7 +47,7 @@ AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *
         m_delegate->setEffect(PluvoEffect {.active = m_effectActive, .reduceMotion = false}.at(value.toReal()));
         viewport()->update();
     });
-    connect(&m_model, &AppListModel::changed, this, &AppRowsView::followModel);
+    connect(&m_items, &AppListItemModel::refreshed, this, &AppRowsView::followModel);
     connect(&m_items, &QAbstractItemModel::modelReset, this, &AppRowsView::followRows);
 }
 

@@ -152,18 +152,10 @@ void AppListModel::toggle(const QString &id)
     }
     select(id);
     m_focused = id;
+    // A pick prepares at once, and supersedes a focus still settling, which would prepare again.
+    ++m_focusTicket;
     Q_EMIT changed();
-    prepareFocused(id, ++m_focusTicket);
-}
-
-QCoro::Task<> AppListModel::prepareFocused(QString id, quint64 ticket)
-{
-    QPointer<AppListModel> self(this);
-    const auto settle = Config::focusSettle;
-    co_await QCoro::sleepFor(settle);
-    // A later focus supersedes this one, also on the same row: one preparation per resting place.
-    if (self && ticket == m_focusTicket)
-        co_await prepare(id);
+    prepare(id);
 }
 
 void AppListModel::setFilter(ListFilter filter)
