@@ -3,11 +3,13 @@
 #include "Views/AppRowAccessible.h"
 #include "Views/AppRowsView.h"
 
+#include <utility>
+
 namespace {
 
 QAccessibleInterface *makeInterface(const QString &className, QObject *object)
 {
-    if (className == QLatin1StringView(AppRowsView::staticMetaObject.className()) && object->isWidgetType())
+    if (className == QLatin1String(AppRowsView::staticMetaObject.className()) && object->isWidgetType())
         return new AppRowsAccessible(static_cast<AppRowsView *>(object));
     return nullptr;
 }

@@ -30,9 +30,9 @@ void FocusRing::paint(QPainter &painter, const QRect &around)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(uxAccent().color(), width));
+    painter.setPen(QPen(uxAccent().color(), lineWidth));
     painter.setBrush(Qt::NoBrush);
-    const qreal inset = width / 2;
+    const qreal inset = lineWidth / 2;
     painter.drawRoundedRect(QRectF(around).adjusted(inset, inset, -inset, -inset), Config::radius, Config::radius);
     painter.restore();
 }

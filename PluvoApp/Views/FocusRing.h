@@ -13,7 +13,7 @@ class FocusRing final : public QWidget
     Q_DISABLE_COPY_MOVE(FocusRing)
 
 public:
-    static constexpr qreal width = 2;
+    static constexpr qreal lineWidth = 2;
 
     static void paint(QPainter &painter, const QRect &around);
     /// Shows a ring over `target` whenever it has keyboard focus.

@@ -1,6 +1,7 @@
 #include "Views/MainView.h"
 
 #include "Design/UxAppearance.h"
+#include "Design/UxButton.h"
 #include "Design/UxColor.h"
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"

@@ -12,6 +12,7 @@
 #include "Views/FocusRing.h"
 #include "Views/PathCheckBox.h"
 #include "Views/ResultView.h"
+#include "Views/SegmentButton.h"
 #include "Views/SheetHost.h"
 #include "WindowHarness.h"
 
