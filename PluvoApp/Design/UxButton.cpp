@@ -4,6 +4,7 @@
 #include "Design/UxButtonGeometry.h"
 #include "Design/UxColor.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 

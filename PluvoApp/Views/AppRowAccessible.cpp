@@ -94,9 +94,14 @@ QRect AppRowAccessible::rect() const
     return QRect(m_view->viewport()->mapToGlobal(local.topLeft()), local.size());
 }
 
+// A row that can be picked is a check box: the role is how a screen reader learns that it can
+// be checked, since the accessibility bridge here passes no "checkable" state on. A running app
+// cannot be picked and stays a plain item.
 QAccessible::Role AppRowAccessible::role() const
 {
-    return isHint() ? QAccessible::StaticText : QAccessible::ListItem;
+    if (isHint())
+        return QAccessible::StaticText;
+    return index().flags().testFlag(Qt::ItemIsUserCheckable) ? QAccessible::CheckBox : QAccessible::ListItem;
 }
 
 QAccessible::State AppRowAccessible::state() const

@@ -6,8 +6,8 @@
 
 class AppRowsView;
 
-/// One row of the app list as assistive technology sees it: a list item named after the app,
-/// checkable while it can be picked, with the actions a click on the row offers ("Toggle" picks,
+/// One row of the app list as assistive technology sees it: named after the app, a check box
+/// while it can be picked and a list item while it runs, with the actions a click on the row offers ("Toggle" picks,
 /// "SetFocus" makes it the current row, and on a running app "Quit").
 class AppRowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
 {

@@ -24,16 +24,17 @@ AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *
     , m_items(items)
     , m_delegate(new AppRowDelegate(this))
 {
+    setModel(&m_items);
+    // The list's accessible interface reads the items, so it is made only once they are set.
     AppRowsAccessible::install();
     setAccessibleName(L(u"앱 목록"_s, u"Apps"_s));
-    setModel(&m_items);
     setItemDelegate(m_delegate);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);

@@ -54,7 +54,7 @@ DetailView::DetailView(AppListModel &model, QString home, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
     ScrollBarLook::apply(*m_scroll);
     m_scroll->setAccessibleName(L(u"함께 지울 파일"_s, u"Files to remove"_s));
@@ -141,7 +141,7 @@ QWidget *DetailView::lastFocusable() const
 {
     QWidget *last = m_scroll;
     for (QWidget *next = m_scroll->nextInFocusChain(); next != m_scroll; next = next->nextInFocusChain()) {
-        if (isAncestorOf(next) && next->focusPolicy().testFlag(Qt::TabFocus))
+        if (isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(this))
             last = next;
     }
     return last;

@@ -109,7 +109,8 @@ def has_state(node, state):
 
 
 def app_items(app_list):
-    return [item for item in descendants(app_list) if item.getRoleName() == "list item"]
+    """The list's rows: check boxes while they can be picked, list items while they run, the hint."""
+    return [item for item in descendants(app_list) if item.getRoleName() in ("check box", "list item")]
 
 
 def trash_items(data_home):
@@ -186,16 +187,16 @@ def run(pluvo, sample):
         wait_for("the apps", lambda: len(app_items(app_list)) > 3)
         all_items = app_items(app_list)
 
-        # Unpicked rows say they can be checked.
-        pickable = [item for item in all_items if has_state(item, pyatspi.STATE_CHECKABLE)]
+        # Unpicked rows read as check boxes that are not checked.
+        pickable = [item for item in all_items if item.getRoleName() == "check box"]
         if not pickable or any(has_state(item, pyatspi.STATE_CHECKED) for item in pickable):
-            raise Failure("unpicked rows do not read as checkable and not checked")
+            raise Failure("unpicked rows do not read as check boxes that are not checked")
 
         # The running app is offered "Quit", not a pick.
         running_item = wait_for("the running app's row", lambda: next(
             (i for i in app_items(app_list) if i.name == running_name and "Quit" in actions(i)), None))
-        if has_state(running_item, pyatspi.STATE_CHECKABLE):
-            raise Failure("a running app reads as checkable")
+        if running_item.getRoleName() != "list item" or "Toggle" in actions(running_item):
+            raise Failure("a running app reads as something to pick")
 
         # Pick two apps with their action.
         picked = [item.name for item in pickable if item.name != running_name][:2]
@@ -220,24 +221,21 @@ def run(pluvo, sample):
         everything = find_one(frame, "check box", prefix="All ")
         all_count = int(everything.name.split()[-1])
         act(unused, "Toggle")
-        wait_for("the unused apps only", lambda: len(app_items(app_list)) == unused_count + 1)
+        wait_for("the unused apps only", lambda: len(app_items(app_list)) == unused_count)
         everything = find_one(frame, "check box", prefix="All ")
         act(everything, "Toggle")
-        wait_for("all apps again", lambda: len(app_items(app_list)) == all_count + 1)
+        wait_for("all apps again", lambda: len(app_items(app_list)) == all_count)
 
         # Type a search, then clear it with Escape.
         field = find_one(frame, "text", "Search apps")
         query = picked[0][:4]
         field.queryEditableText().setTextContents(query)
-        wait_for("the search's matches", lambda: 0 < len(app_items(app_list)) <= all_count
-                 and all(query.lower() in i.name.lower() for i in app_items(app_list)
-                         if not i.name.startswith("You can also")))
-        if len(app_items(app_list)) == all_count + 1:
-            raise Failure("the search did not filter")
+        wait_for("the search's matches", lambda: 0 < len(app_items(app_list)) < all_count
+                 and all(query.lower() in i.name.lower() for i in app_items(app_list)))
         field.queryComponent().grabFocus()
         wait_for("the search field's focus", lambda: has_state(field, pyatspi.STATE_FOCUSED))
         pyatspi.Registry.generateKeyboardEvent(9, None, pyatspi.KEY_PRESSRELEASE)
-        wait_for("the cleared search", lambda: len(app_items(app_list)) == all_count + 1)
+        wait_for("the cleared search", lambda: len(app_items(app_list)) == all_count)
         if field.queryText().getText(0, -1):
             raise Failure("Escape left text in the search field")
 
@@ -256,8 +254,8 @@ def run(pluvo, sample):
         running_item = next(i for i in app_items(app_list) if i.name == running_name)
         act(running_item, "Quit")
         wait_for("the app to quit", lambda: running.poll() is not None)
-        wait_for("the row to stop running", lambda: has_state(
-            next(i for i in app_items(app_list) if i.name == running_name), pyatspi.STATE_CHECKABLE))
+        wait_for("the row to stop running", lambda: "Toggle" in actions(
+            next(i for i in app_items(app_list) if i.name == running_name)))
 
         bundles = [os.path.join(root, "Applications", name + ".app") for name in picked]
         for bundle in bundles:
@@ -295,7 +293,7 @@ def run(pluvo, sample):
         # "Remove more apps": the list is back, with nothing picked.
         act(find_one(frame, "push button", "Remove more apps"), "Press")
         app_list = wait_for("the list again", lambda: find_one(frame, "list", "Apps"))
-        wait_for("the apps again", lambda: len(app_items(app_list)) == all_count + 1)
+        wait_for("the apps again", lambda: len(app_items(app_list)) == all_count)
         if any(has_state(i, pyatspi.STATE_CHECKED) for i in app_items(app_list)):
             raise Failure("picks survived Remove more apps")
         for bundle in bundles:
