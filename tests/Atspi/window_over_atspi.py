@@ -87,6 +87,10 @@ def find_all(root, role, name=None, prefix=None, only_showing=True):
     return found
 
 
+def find_named(root, name):
+    return next((node for node in descendants(root) if node.name == name and showing(node)), None)
+
+
 def find_one(root, role, name=None, prefix=None):
     nodes = find_all(root, role, name, prefix)
     return nodes[0] if nodes else None
@@ -240,7 +244,7 @@ def run(pluvo, sample):
             raise Failure("Escape left text in the search field")
 
         # Untick one file of the first picked app.
-        detail = wait_for("the detail pane", lambda: find_one(frame, "scroll pane", "Files to remove"))
+        detail = wait_for("the detail pane", lambda: find_named(frame, "Files to remove"))
         box = wait_for("a file of the picked app", lambda: next(
             (b for b in find_all(detail, "check box", prefix="~/Library/")
              if has_state(b, pyatspi.STATE_CHECKED)), None))
@@ -268,7 +272,7 @@ def run(pluvo, sample):
             None))
         act(bar_button, "Press")
         sheet = wait_for("the confirmation sheet", lambda: next(
-            (d for d in find_all(app, "dialog") if d.name.startswith("Move ")), None))
+            (d for d in find_all(app, "dialog") if d.name.endswith("will move to the Trash.")), None))
         buttons = find_all(app, "push button", "Move to Trash")
         if len(buttons) != 1:
             raise Failure("%d buttons named Move to Trash while the sheet asks" % len(buttons))

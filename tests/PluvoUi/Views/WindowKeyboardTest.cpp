@@ -136,7 +136,7 @@ TEST(WindowKeyboard, TabReachesTheFilesBeforeTheButtonAndReturnPressesIt)
     EXPECT_FALSE(remove->isVisible());
     SheetHost *sheet = window.view().confirmSheet();
     EXPECT_EQ(sheet->windowTitle(), sheet->content()->accessibleName());
-    EXPECT_TRUE(sheet->windowTitle().startsWith(u"Move "_s)) << sheet->windowTitle().toStdString();
+    EXPECT_TRUE(sheet->windowTitle().endsWith(u"will move to the Trash."_s)) << sheet->windowTitle().toStdString();
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_FALSE(window.view().pendingPlan());
     EXPECT_TRUE(remove->isVisible());
