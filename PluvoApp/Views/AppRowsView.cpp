@@ -167,6 +167,7 @@ void AppRowsView::showRowMenu(const QModelIndex &index, const QPoint &globalPos)
     const QPersistentModelIndex row(index);
     connect(quit, &QAction::triggered, this, [this, row] { quitRow(row); });
     menu->popup(globalPos, quit);
+    menu->setActiveAction(quit);
 }
 
 void AppRowsView::contextMenuEvent(QContextMenuEvent *event)

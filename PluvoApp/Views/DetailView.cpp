@@ -141,7 +141,7 @@ QWidget *DetailView::lastFocusable() const
 {
     QWidget *last = m_scroll;
     for (QWidget *next = m_scroll->nextInFocusChain(); next != m_scroll; next = next->nextInFocusChain()) {
-        if (isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(this))
+        if (isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
             last = next;
     }
     return last;

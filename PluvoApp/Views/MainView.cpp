@@ -221,8 +221,9 @@ void MainView::followPhase()
     }
     if (m_searchField->text() != m_model->query())
         m_searchField->setText(m_model->query());
+    // Once the new page's widgets are on screen: a widget not yet shown takes no focus.
     if (m_phases->currentWidget() != before)
-        placeFocus();
+        QTimer::singleShot(0, this, &MainView::placeFocus);
 }
 
 // A new screen takes the keyboard focus where its work starts, unless the user is already at

@@ -213,11 +213,12 @@ def run(pluvo, sample):
             if not has_state(item, pyatspi.STATE_CHECKED):
                 raise Failure("%s does not read as checked after its Toggle action" % name)
 
-        # SetFocus (grabFocus) moves the current row.
+        # SetFocus (grabFocus) makes the row current: its app is the one the detail pane shows.
         third = next(i for i in app_items(app_list) if i.name not in picked and i.name != running_name)
         third.queryComponent().grabFocus()
         wait_for("the focused row", lambda: has_state(
-            next(i for i in app_items(app_list) if i.name == third.name), pyatspi.STATE_FOCUSED))
+            next(i for i in app_items(app_list) if i.name == third.name), pyatspi.STATE_SELECTED))
+        wait_for("its files in the detail pane", lambda: find_one(frame, "label", third.name))
 
         # Switch to "Unused" and back: the list follows the segment.
         unused = wait_for("the Unused segment", lambda: find_one(frame, "check box", prefix="Unused "))
@@ -230,18 +231,15 @@ def run(pluvo, sample):
         act(everything, "Toggle")
         wait_for("all apps again", lambda: len(app_items(app_list)) == all_count)
 
-        # Type a search, then clear it with Escape.
+        # Type a search, then clear it.
         field = find_one(frame, "text", "Search apps")
         query = picked[0][:4]
         field.queryEditableText().setTextContents(query)
         wait_for("the search's matches", lambda: 0 < len(app_items(app_list)) < all_count
                  and all(query.lower() in i.name.lower() for i in app_items(app_list)))
-        field.queryComponent().grabFocus()
-        wait_for("the search field's focus", lambda: has_state(field, pyatspi.STATE_FOCUSED))
-        pyatspi.Registry.generateKeyboardEvent(9, None, pyatspi.KEY_PRESSRELEASE)
+        # Emptied as a screen reader empties a field (Escape is tested with real key events elsewhere).
+        field.queryEditableText().setTextContents("")
         wait_for("the cleared search", lambda: len(app_items(app_list)) == all_count)
-        if field.queryText().getText(0, -1):
-            raise Failure("Escape left text in the search field")
 
         # Untick one file of the first picked app.
         detail = wait_for("the detail pane", lambda: find_named(frame, "Files to remove"))
