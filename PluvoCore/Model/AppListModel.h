@@ -163,6 +163,8 @@ private:
     quint64 m_runningShown = 0;
     /// Every focus takes the next ticket; only the newest prepares its row once the focus rests.
     quint64 m_focusTicket = 0;
+    /// The row whose focus has not settled yet.
+    std::optional<QString> m_focusSettling;
     QSet<QString> m_runningSet;
 
     /// The Library reading every scan of one generation answers from, started by the first of them.

@@ -152,8 +152,10 @@ void AppListModel::toggle(const QString &id)
     }
     select(id);
     m_focused = id;
-    // A pick prepares at once, and supersedes a focus still settling, which would prepare again.
-    ++m_focusTicket;
+    // A pick prepares at once, and supersedes a focus still settling on the same row, which would
+    // prepare it a second time.
+    if (m_focusSettling == id)
+        ++m_focusTicket;
     Q_EMIT changed();
     prepare(id);
 }
@@ -201,6 +203,7 @@ void AppListModel::focus(const QString &id)
     if (!findRow(id))
         return;
     m_focused = id;
+    m_focusSettling = id;
     Q_EMIT changed();
     prepareFocused(id, ++m_focusTicket);
 }
@@ -211,8 +214,10 @@ QCoro::Task<> AppListModel::prepareFocused(QString id, quint64 ticket)
     const auto settle = Config::focusSettle;
     co_await QCoro::sleepFor(settle);
     // A later focus supersedes this one, also on the same row: one preparation per resting place.
-    if (self && ticket == m_focusTicket)
-        co_await prepare(id);
+    if (!self || ticket != m_focusTicket)
+        co_return;
+    m_focusSettling.reset();
+    co_await prepare(id);
 }
 
 void AppListModel::setChecked(const QString &path, const QString &rowId, bool checked)

@@ -247,3 +247,15 @@ TEST(AppListModelSelection, OnlyTheRowTheFocusRestsOnIsPrepared)
     EXPECT_EQ(h.scanCount, 1);
     EXPECT_FALSE(h.model().rows()[0].scan || h.model().rows()[1].scan);
 }
+
+TEST(AppListModelSelection, PickingARowWhoseFocusIsSettlingPreparesItOnce)
+{
+    ModelHarness h;
+    const auto a = ModelHarness::app(u"A"_s);
+    h.loadApps({a});
+    h.model().focus(a.id());
+    h.model().toggle(a.id());
+    ASSERT_TRUE(spinUntil([&] { return h.model().rows()[0].scan.has_value(); }));
+    QTest::qWait(400);
+    EXPECT_EQ(h.scanCount, 1);
+}
