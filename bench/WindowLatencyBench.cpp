@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
