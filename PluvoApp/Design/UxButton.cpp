@@ -114,9 +114,11 @@ void UxButton::updateShadow()
 {
     if (!m_shadow)
         return;
-    // The shadow fades with the button: a disabled button is 0.4 opaque, shadow and all.
     QColor color = uxAccent().color();
-    color.setAlphaF(isDown() ? 0 : Config::shadowAlpha * opacity(m_style, false, isEnabled()));
+    color.setAlphaF(isDown() ? 0 : Config::shadowAlpha);
+    // The effect draws its shadow under a translucent body, where it would show through: a
+    // disabled button, 0.4 opaque, would look half as strong again. It goes without one.
+    m_shadow->setEnabled(isEnabled());
     m_shadow->setColor(color);
 }
 

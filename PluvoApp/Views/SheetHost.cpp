@@ -32,14 +32,25 @@ void SheetHost::present(bool shown)
 {
     if (shown == isVisible())
         return;
-    if (shown)
+    if (shown) {
         open();
-    else
-        done(QDialog::Accepted);
+        return;
+    }
+    done(QDialog::Accepted);
+    returnToWindow();
 }
 
 void SheetHost::reject()
 {
     QDialog::reject();
+    returnToWindow();
     Q_EMIT dismissed();
+}
+
+// The window the sheet sat on takes the keyboard again, where it left off: not every window
+// manager, and no platform without one, hands activation back when a sheet closes.
+void SheetHost::returnToWindow()
+{
+    if (QWidget *owner = parentWidget())
+        owner->window()->activateWindow();
 }

@@ -119,6 +119,8 @@ TEST(WindowKeyboard, TabReachesTheFilesBeforeTheButtonAndReturnPressesIt)
     window.rows().setFocus(Qt::TabFocusReason);
     QTest::keyClick(&window.rows(), Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
+    // The new path lines come on screen with the next turns of the loop.
+    QTest::qWait(50);
     UxButton *remove = window.view().bottomBar()->removeButton();
 
     window.rows().setFocus(Qt::TabFocusReason);
