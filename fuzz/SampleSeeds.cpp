@@ -1,3 +1,4 @@
+#include "Removal/JournalCodec.h"
 #include "SampleMachO.h"
 #include "System/PropertyList.h"
 
@@ -36,9 +37,35 @@ QByteArray universal(const QByteArray &first, const QByteArray &second)
     return out;
 }
 
+// A journal of three items: one placed with identities, one without, one Finder did not place.
+JournaledRemoval sampleRemoval()
+{
+    const FileIdentity item {.device = 2049,
+        .inode = quint64(1) << 40,
+        .type = 0040000,
+        .size = 4096,
+        .modifiedNs = 1'780'000'000'123'456'789};
+    const FileIdentity info {
+        .device = 2049, .inode = 77, .type = 0100000, .size = 80, .modifiedNs = 1'780'000'000'000'000'000};
+    const QString trash = u"/home/me/.local/share/Trash"_s;
+    return JournaledRemoval {.file = {},
+        .removedAt = QDateTime::fromSecsSinceEpoch(1'780'000'000, Qt::UTC),
+        .undoneAt = std::nullopt,
+        .items = {{.path = u"/Applications/Example.app"_s, .placement = std::nullopt},
+            {.path = u"/home/me/Library/Caches/com.example.app"_s,
+                .placement = TrashPlacement {.path = trash + u"/files/com.example.app"_s,
+                    .infoPath = trash + u"/info/com.example.app.trashinfo"_s,
+                    .item = item,
+                    .info = info}},
+            {.path = u"/home/me/Library/Preferences/com.example.app.plist"_s,
+                .placement = TrashPlacement {.path = trash + u"/files/com.example.app.plist"_s,
+                    .infoPath = trash + u"/info/com.example.app.plist.trashinfo"_s}}}};
+}
+
 } // namespace
 
-// Writes the sample builder's executables and property lists as seeds: <out>/macho and <out>/plist.
+// Writes the sample builder's executables, property lists and a removal journal as seeds:
+// <out>/macho, <out>/plist and <out>/journal.
 int main(int argc, char *argv[])
 {
     if (argc != 2) {
@@ -48,6 +75,7 @@ int main(int argc, char *argv[])
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out + u"/macho"_s);
     QDir().mkpath(out + u"/plist"_s);
+    QDir().mkpath(out + u"/journal"_s);
 
     const SampleSignature full {.identifier = u"com.example.app"_s,
         .teamID = u"TEAMID123X"_s,
@@ -69,5 +97,9 @@ int main(int argc, char *argv[])
         {u"Programs"_s, QVariantList {u"/usr/bin/true"_s, 3, QByteArray("data")}}};
     ok = ok && write(out + u"/plist/info.xml"_s, PropertyList::encode(info, PropertyList::Format::xml))
         && write(out + u"/plist/info.bin"_s, PropertyList::encode(info, PropertyList::Format::binary));
+    JournaledRemoval undone = sampleRemoval();
+    undone.undoneAt = undone.removedAt.addSecs(60);
+    ok = ok && write(out + u"/journal/open.json"_s, JournalCodec::encode(sampleRemoval()))
+        && write(out + u"/journal/undone.json"_s, JournalCodec::encode(undone));
     return ok ? 0 : 1;
 }

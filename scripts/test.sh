@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh ci
 # The fuzz targets are compiled (not run) with clang in a folder of their own, so that they
 # cannot fall behind the readers they exercise.
-scripts/setup.sh fuzz MachOSignatureFuzz PropertyListFuzz pluvo-fuzz-seeds
+scripts/setup.sh fuzz MachOSignatureFuzz PropertyListFuzz JournalFuzz pluvo-fuzz-seeds
 # Every C++ file follows .clang-format.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 ctest --preset ci "$@"

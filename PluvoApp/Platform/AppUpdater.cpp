@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Why a download was stopped before its end, when we stopped it.
-enum class Stop { none, timedOut, tooLarge };
+enum class Stop { none, timedOut, tooLarge, redirectRefused };
 
 } // namespace
 
@@ -28,8 +28,8 @@ AppUpdater::AppUpdater(const QString &bundlePath, const QString &home, const QPr
     if (!UpdatePolicy::shouldStartUpdater(bundlePath, home, environment, m_settings.root))
         return;
     m_network = std::make_unique<QNetworkAccessManager>();
-    // Redirects are followed only to addresses at least as safe as the feed's own.
-    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Every redirect is put to the same test as the feed before a request leaves for it.
+    m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     m_canCheck = true;
 }
 
@@ -58,7 +58,7 @@ void AppUpdater::checkForUpdates()
         return;
     const QString address = feed();
     const QUrl url(address);
-    if (!UpdatePolicy::isSecureURL(url)) {
+    if (!mayFetch(url)) {
         Q_EMIT checked({.kind = UpdateCheck::Case::refused, .current = m_settings.version, .detail = address});
         return;
     }
@@ -85,9 +85,23 @@ void AppUpdater::checkForUpdates()
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, stop] {
+    auto refusedTarget = std::make_shared<QUrl>();
+    connect(reply, &QNetworkReply::redirected, reply, [this, reply, stop, refusedTarget](const QUrl &target) {
+        if (mayFetch(target)) {
+            Q_EMIT reply->redirectAllowed();
+            return;
+        }
+        *stop = Stop::redirectRefused;
+        *refusedTarget = target;
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, stop, refusedTarget] {
         reply->deleteLater();
-        if (*stop == Stop::timedOut)
+        if (*stop == Stop::redirectRefused)
+            finish({.kind = UpdateCheck::Case::refused,
+                .current = m_settings.version,
+                .detail = refusedTarget->toString()});
+        else if (*stop == Stop::timedOut)
             finish({.kind = UpdateCheck::Case::timedOut, .current = m_settings.version});
         else if (*stop == Stop::tooLarge)
             finish({.kind = UpdateCheck::Case::malformed, .current = m_settings.version});
@@ -96,12 +110,19 @@ void AppUpdater::checkForUpdates()
     });
 }
 
+bool AppUpdater::mayFetch(const QUrl &url) const
+{
+    // Plain http on the loopback host is there for feeds served by tests, named in the
+    // environment; the configured feed is always https.
+    return UpdatePolicy::isSecureURL(url) || (m_delegate.feedURLString() && UpdatePolicy::isLoopbackHttpURL(url));
+}
+
 UpdateCheck AppUpdater::outcome(QNetworkReply *reply) const
 {
     const QString current = m_settings.version;
     if (reply->error() != QNetworkReply::NoError)
         return {.kind = UpdateCheck::Case::unreachable, .current = current, .detail = reply->errorString()};
-    if (!UpdatePolicy::isSecureURL(reply->url()))
+    if (!mayFetch(reply->url()))
         return {.kind = UpdateCheck::Case::refused, .current = current, .detail = reply->url().toString()};
 
     const auto release = Appcast::newest(reply->readAll());
@@ -109,7 +130,7 @@ UpdateCheck AppUpdater::outcome(QNetworkReply *reply) const
         return {.kind = UpdateCheck::Case::malformed, .current = current};
     if (!UpdatePolicy::isNewer(release->version, current))
         return {.kind = UpdateCheck::Case::upToDate, .current = current};
-    // The page is opened in the browser, so it is held to the same rule as the feed.
+    // The page opens in the browser: https only, whatever feed named it.
     const QString page = UpdatePolicy::isSecureURL(QUrl(release->page)) ? release->page : QString();
     return {.kind = UpdateCheck::Case::available, .current = current, .version = release->displayVersion, .page = page};
 }

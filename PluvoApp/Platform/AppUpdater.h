@@ -12,6 +12,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QUrl;
 
 /// The update controller: started only for an installed bundle, it publishes whether a check may
 /// start now, and a check downloads the appcast, compares its newest release with our version and
@@ -48,6 +49,8 @@ private:
     void setCanCheck(bool canCheck);
     void finish(const UpdateCheck &check);
     UpdateCheck outcome(QNetworkReply *reply) const;
+    /// Whether a request may go to `url`: the feed and every redirect are held to this.
+    bool mayFetch(const QUrl &url) const;
 
     UpdaterSettings m_settings;
     UpdaterDelegate m_delegate;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,11 +104,34 @@ QString topDirectoryOf(const QString &folder, dev_t device)
     return top;
 }
 
-// A folder of ours that is really a folder, not a link, owned by us and private.
+// A folder of ours that is really a folder, not a link, owned by us and private: a Trash that
+// others can write to could have items swapped under their info files.
 bool isOwnPrivateFolder(const QString &path)
 {
     const auto info = statOf(path);
-    return info && S_ISDIR(info->st_mode) && info->st_uid == ::getuid();
+    return info && S_ISDIR(info->st_mode) && info->st_uid == ::getuid() && (info->st_mode & 0077) == 0;
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? u"/"_s : path.left(slash);
+}
+
+// The top folder of a file system: "/" or a folder whose parent lies on another one.
+bool isMountPoint(const QString &folder)
+{
+    if (folder == u"/")
+        return true;
+    const auto here = statOf(folder);
+    const auto above = statOf(parentOf(folder));
+    return here && above && S_ISDIR(here->st_mode) && here->st_dev != above->st_dev;
+}
+
+QString isALink(const QString &folder)
+{
+    return L(u"휴지통 폴더 "_s + folder + u"가 링크여서 쓰지 않습니다"_s,
+        u"The Trash folder "_s + folder + u" is a link; nothing is moved into it"_s);
 }
 
 // The Trash of another file system, made when missing; empty when none can be used.
@@ -136,6 +160,12 @@ std::variant<FileHandle, Failure> openPart(int trashFd, const QString &trashFold
     if (part.isOpen())
         return part;
     const QString folder = trashFolder + u'/' + QString::fromLatin1(name);
+    const int error = errno;
+    struct stat entry {
+    };
+    if (::fstatat(trashFd, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode))
+        return Failure {isALink(folder)};
+    errno = error;
     if (errno == ENOTDIR || errno == ELOOP)
         return Failure {L(u"휴지통의 "_s + folder + u"가 폴더가 아니어서 쓸 수 없습니다"_s,
             u"The Trash folder "_s + folder + u" cannot be used: it is not a folder"_s)};
@@ -144,11 +174,21 @@ std::variant<FileHandle, Failure> openPart(int trashFd, const QString &trashFold
 
 std::variant<OpenTrash, Failure> openTrash(const QString &folder)
 {
-    // The Trash folder itself may lie behind a link the user set up (a data folder elsewhere);
-    // below it nothing is followed.
-    const FileHandle trash(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // The folders above the Trash may lie behind a link the user set up (a data folder
+    // elsewhere); the Trash itself and everything below it are never followed, so that a link
+    // planted in its place cannot send items anywhere.
+    const auto own = statOf(folder);
+    if (own && S_ISLNK(own->st_mode))
+        return Failure {isALink(folder)};
+    const QString realParent = QFileInfo(parentOf(folder)).canonicalFilePath();
+    if (realParent.isEmpty())
+        return Failure {notWritable(folder, ENOENT)};
+    const FileHandle parent = NoFollowPath::openFolder(realParent);
+    const QByteArray name = QFile::encodeName(folder.mid(folder.lastIndexOf(u'/') + 1));
+    const FileHandle trash(
+        parent.isOpen() ? ::openat(parent.fd(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1);
     if (!trash.isOpen())
-        return Failure {notWritable(folder, errno)};
+        return Failure {errno == ELOOP || errno == ENOTDIR ? isALink(folder) : notWritable(folder, errno)};
     auto files = openPart(trash.fd(), folder, "files");
     if (auto *failure = std::get_if<Failure>(&files))
         return *failure;
@@ -218,6 +258,19 @@ QString FreedesktopTrash::homeTrashOf(const QString &home)
     return QDir::cleanPath(home + u"/.local/share/Trash"_s);
 }
 
+bool FreedesktopTrash::writesTo(const QString &trashFolder) const
+{
+    const QString folder = QDir::cleanPath(trashFolder);
+    if (folder == m_homeTrash)
+        return true;
+    const QString uid = QString::number(::getuid());
+    const QString parent = parentOf(folder);
+    const QString name = lastComponent(folder);
+    const bool perVolume = (name == u".Trash-"_s + uid && isMountPoint(parent))
+        || (name == uid && lastComponent(parent) == u".Trash" && isMountPoint(parentOf(parent)));
+    return perVolume && isOwnPrivateFolder(folder);
+}
+
 QByteArray FreedesktopTrash::encodedPath(const QByteArray &path)
 {
     return path.toPercentEncoding("/");
@@ -283,7 +336,12 @@ TrashOutcome FreedesktopTrash::move(const TrashItem &item) const
             return TrashOutcome::failed(L(u"휴지통으로 옮기지 못했습니다 ("_s + errnoText(error) + u')',
                 u"It could not be moved to the Trash ("_s + errnoText(error) + u')'));
         }
-        return TrashOutcome::trashed({.path = pathInTrash, .infoPath = infoPath});
+        // What was moved, as it is now, so that putting it back can tell it from anything put
+        // under its name later.
+        return TrashOutcome::trashed({.path = pathInTrash,
+            .infoPath = infoPath,
+            .item = NoFollowPath::fileIdentity(trash.files, inTrash),
+            .info = NoFollowPath::fileIdentity(claim)});
     }
     return TrashOutcome::failed(L(u"휴지통 "_s + trash.folder + u"에 비어 있는 이름이 없습니다"_s,
         u"No free name was found in the Trash "_s + trash.folder));

@@ -8,7 +8,8 @@
 
 /// Our writer of the freedesktop.org Trash. An item goes to the home Trash when it lies on the
 /// same file system, else to its own file system's Trash ($topdir/.Trash/$uid when .Trash is a
-/// sticky folder that is not a link, else $topdir/.Trash-$uid). The info file is created
+/// sticky folder that is not a link, else $topdir/.Trash-$uid; either one ours and private). A
+/// Trash folder, or its files/ or info/, that is a link is refused. The info file is created
 /// exclusively and written completely before one rename moves the item; if anything fails the
 /// info file is removed and the item stays where it was. It never copies, never retries without
 /// bound and never writes anywhere but a Trash.
@@ -27,6 +28,10 @@ public:
     /// Moves one item, relative to its folder opened without following links and verified to be
     /// the folder the item was checked in. The outcome says where it went, or why it did not.
     TrashOutcome move(const TrashItem &item) const;
+
+    /// Whether `trashFolder` is a Trash this writer puts items in: the home Trash, or a private
+    /// $topdir/.Trash-$uid or $topdir/.Trash/$uid of ours at the top of a file system.
+    bool writesTo(const QString &trashFolder) const;
 
     /// A path as the info file's Path= key holds it: every byte but the unreserved characters and
     /// "/" percent-encoded, so that any name (a "%41", a line break, bytes that are not UTF-8)

@@ -1,11 +1,17 @@
 #include "Platform/PutBack.h"
 
 #include "Language/Lang.h"
+#include "Platform/FreedesktopTrash.h"
 #include "Platform/RemovalJournal.h"
+#include "Removal/SafetyGuard.h"
+#include "System/BoundedFile.h"
 #include "System/FileHandle.h"
+#include "System/NoFollowPath.h"
 
 #include <QCoroFuture>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <fcntl.h>
@@ -14,7 +20,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
+#include <variant>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +35,18 @@ namespace {
 namespace Config {
 // Info files are a few lines; one this large is not the one our Trash writer made.
 constexpr qint64 maxInfoBytes = 64 * 1024;
+// How long a put back waits for another one of the same removals before it says so.
+constexpr std::chrono::milliseconds lockWait {3000};
+constexpr std::chrono::milliseconds lockPoll {50};
+constexpr int folderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 } // namespace Config
+
+/// What one put back works with: the rules removal applied, and the Trashes it could have used.
+struct Scope {
+    PluvoEnvironment::Paths paths;
+    SafetyGuard safety;
+    FreedesktopTrash trash;
+};
 
 QString parentOf(const QString &path)
 {
@@ -33,13 +54,9 @@ QString parentOf(const QString &path)
     return slash <= 0 ? u"/"_s : path.left(slash);
 }
 
-std::optional<struct stat> statOf(const QString &path)
+QString lastComponent(const QString &path)
 {
-    struct stat info {
-    };
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return info;
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 QString errnoText(int error)
@@ -47,140 +64,336 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(strerror(error));
 }
 
-// The original path the info file records, decoded as the Trash writer encoded it.
-std::optional<QString> recordedPath(const QString &infoPath)
+// Absolute, and no ".", "..", empty component or trailing slash: the text names one place only.
+bool isCleanAbsolute(const QString &path)
 {
-    QFile info(infoPath);
-    if (!info.open(QIODevice::ReadOnly) || info.size() > Config::maxInfoBytes)
-        return std::nullopt;
-    for (const QByteArray &line : info.readAll().split('\n')) {
+    return path.size() > 1 && path.startsWith(u'/') && QDir::cleanPath(path) == path;
+}
+
+bool isInside(const QString &path, const QString &folder)
+{
+    return folder == u"/" || path.startsWith(folder + u'/');
+}
+
+QString linkInPlace()
+{
+    return L(u"원래 폴더 자리에 링크가 있습니다"_s, u"a link is in place of its folder"_s);
+}
+
+// The folder an item was taken from as removal saw it, every link resolved: the one the guard
+// approves for a leftover, the real folder of an app. Empty when the rules refuse the place.
+QString approvedFolder(const Scope &scope, const QString &path)
+{
+    const std::optional<SafetyRejection> rejection = scope.safety.checkLeftover(path);
+    if (!rejection)
+        return scope.safety.checkedFolder(path);
+    // An item in one of the Library folders is a leftover whatever its name ("com.example.app"):
+    // only a bundle elsewhere is judged by the app rules.
+    if (*rejection != SafetyRejection::outsideAllowedRoots || !path.endsWith(u".app"_s) || scope.safety.checkApp(path))
+        return {};
+    const auto inTrustedPlace = [&scope](const QString &candidate) {
+        return isInside(candidate, scope.paths.root.root()) || isInside(candidate, scope.safety.home())
+            || isInside(candidate, scope.safety.resolvedHome());
+    };
+    if (!inTrustedPlace(path))
+        return {};
+    // The nearest folder that exists, resolved, with the missing ones below it as written.
+    QString existing = parentOf(path);
+    QString missing;
+    while (!QFileInfo::exists(existing) && existing != u"/") {
+        missing.prepend(u'/' + lastComponent(existing));
+        existing = parentOf(existing);
+    }
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    if (real.isEmpty())
+        return {};
+    const QString folder = (real == u"/" ? QString() : real) + missing;
+    // The rules again where the app really goes, as removal checked where it really was.
+    if (scope.safety.checkApp(folder + u'/' + lastComponent(path)) || !inTrustedPlace(folder + u'/'))
+        return {};
+    return folder.isEmpty() ? u"/"_s : folder;
+}
+
+std::optional<PutBackProblem> refusedPlace(const Scope &scope, const JournalEntry &entry, QString &folder)
+{
+    if (!isCleanAbsolute(entry.path))
+        return PutBackProblem::refused(L(
+            u"기록된 원래 경로가 올바른 절대 경로가 아닙니다"_s, u"its recorded place is not a clean absolute path"_s));
+    folder = approvedFolder(scope, entry.path);
+    if (folder.isEmpty() && scope.safety.checkLeftover(entry.path) == SafetyRejection::symlinkEscapes)
+        return PutBackProblem::refused(linkInPlace());
+    if (folder.isEmpty())
+        return PutBackProblem::refused(L(u"기록된 원래 위치는 삭제가 항목을 가져올 수 없는 곳입니다"_s,
+            u"its recorded place is not one removal takes items from"_s));
+    const TrashPlacement &placement = *entry.placement;
+    const QString files = parentOf(placement.path);
+    const QString trashFolder = parentOf(files);
+    const QString name = lastComponent(placement.path);
+    const bool inOwnTrash = isCleanAbsolute(placement.path) && lastComponent(files) == u"files"
+        && placement.infoPath == trashFolder + u"/info/"_s + name + u".trashinfo"_s
+        && scope.trash.writesTo(trashFolder);
+    if (!inOwnTrash)
+        return PutBackProblem::refused(L(u"기록된 휴지통 위치가 이 프로그램이 쓰는 휴지통이 아닙니다"_s,
+            u"its recorded place in the Trash is not in a Trash this program writes"_s));
+    return std::nullopt;
+}
+
+// The files/ and info/ folders of a Trash, opened without following links from its real parent.
+struct OpenTrash {
+    FileHandle files;
+    FileHandle info;
+};
+
+std::variant<OpenTrash, PutBackProblem> openTrash(const QString &trashFolder)
+{
+    const auto problem = [] {
+        if (errno == ENOENT)
+            return PutBackProblem::notInTrash();
+        return PutBackProblem::refused(L(
+            u"휴지통 폴더 자리에 링크가 있거나 열 수 없습니다"_s, u"the Trash folder is a link or cannot be opened"_s));
+    };
+    const QString realParent = QFileInfo(parentOf(trashFolder)).canonicalFilePath();
+    if (realParent.isEmpty())
+        return PutBackProblem::notInTrash();
+    const FileHandle trash
+        = NoFollowPath::openFolder((realParent == u"/" ? QString() : realParent) + u'/' + lastComponent(trashFolder));
+    if (!trash.isOpen())
+        return problem();
+    OpenTrash opened {.files = FileHandle(::openat(trash.fd(), "files", Config::folderFlags)), .info = {}};
+    if (!opened.files.isOpen())
+        return problem();
+    opened.info = FileHandle(::openat(trash.fd(), "info", Config::folderFlags));
+    if (!opened.info.isOpen())
+        return problem();
+    return opened;
+}
+
+// The original path the info file records, decoded as the Trash writer encoded it.
+std::optional<QString> recordedPath(const QByteArray &info)
+{
+    for (const QByteArray &line : info.split('\n')) {
         if (line.startsWith("Path="))
             return QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(5)));
     }
     return std::nullopt;
 }
 
-// Held for the whole put-back, so that the window and the command line cannot put back the same
-// removal at once; released when the handle closes.
-FileHandle lockFolder(const QString &folder)
-{
-    FileHandle lock(
-        ::open(QFile::encodeName(folder + u"/.lock"_s).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (lock.isOpen())
-        ::flock(lock.fd(), LOCK_EX);
-    return lock;
-}
+/// A folder made on the way to an original path, to be removed again if the move fails.
+struct MadeFolder {
+    FileHandle parent;
+    QByteArray name;
+};
 
-struct Folders {
-    QStringList made; ///< deepest last
+struct Destination {
+    FileHandle folder;
+    std::vector<MadeFolder> made; ///< deepest last
     std::optional<PutBackProblem> problem;
 };
 
-// Makes the missing folders above `path`, refusing when the nearest existing one is on another
-// disk than the item: its own disk is then not there (not mounted), and the folders would be made
-// on the wrong one.
-Folders makeParents(const QString &path, dev_t device)
+void removeMade(std::vector<MadeFolder> &made)
 {
-    QStringList missing;
-    QString folder = parentOf(path);
-    std::optional<struct stat> existing = statOf(folder);
-    while (!existing && folder != u"/") {
-        missing.prepend(folder);
-        folder = parentOf(folder);
-        existing = statOf(folder);
-    }
-    if (!existing || !S_ISDIR(existing->st_mode))
-        return {{}, PutBackProblem::failed(L(u"원래 폴더가 폴더가 아닙니다"_s, u"its folder is not a folder"_s))};
-    if (existing->st_dev != device)
-        return {{},
-            PutBackProblem::failed(L(u"원래 있던 디스크를 찾을 수 없습니다"_s, u"the disk it was on is not there"_s))};
-    Folders made;
-    for (const QString &missingFolder : std::as_const(missing)) {
-        if (::mkdir(QFile::encodeName(missingFolder).constData(), 0777) != 0) {
-            made.problem = PutBackProblem::failed(errnoText(errno));
-            break;
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        ::unlinkat(it->parent.fd(), it->name.constData(), AT_REMOVEDIR);
+    made.clear();
+}
+
+// Opens the real folder an item goes back to from "/", one component at a time and never through
+// a link, making the missing ones on the way; refuses to make any when the nearest existing one is
+// on another disk than the item: its own disk is then not there (not mounted), and the folders
+// would be made on the wrong one.
+Destination openDestination(const QString &realFolder, quint64 device)
+{
+    Destination destination;
+    destination.folder = FileHandle(::open("/", Config::folderFlags));
+    for (const QByteArray &component : QFile::encodeName(realFolder).split('/')) {
+        if (component.isEmpty())
+            continue;
+        FileHandle next(::openat(destination.folder.fd(), component.constData(), Config::folderFlags));
+        if (!next.isOpen() && errno == ENOENT) {
+            const auto here = NoFollowPath::fileIdentity(destination.folder);
+            if (destination.made.empty() && (!here || here->device != device)) {
+                destination.problem = PutBackProblem::failed(
+                    L(u"원래 있던 디스크를 찾을 수 없습니다"_s, u"the disk it was on is not there"_s));
+                return destination;
+            }
+            if (::mkdirat(destination.folder.fd(), component.constData(), 0777) != 0) {
+                destination.problem = PutBackProblem::failed(errnoText(errno));
+                return destination;
+            }
+            next = FileHandle(::openat(destination.folder.fd(), component.constData(), Config::folderFlags));
+            if (next.isOpen())
+                destination.made.push_back({std::move(destination.folder), component});
         }
-        made.made.append(missingFolder);
+        if (!next.isOpen()) {
+            const auto entry = NoFollowPath::fileIdentity(destination.folder, component);
+            destination.problem = PutBackProblem::failed(entry && entry->type == S_IFLNK
+                    ? linkInPlace()
+                    : L(u"원래 폴더가 폴더가 아닙니다"_s, u"its folder is not a folder"_s));
+            return destination;
+        }
+        destination.folder = std::move(next);
     }
-    return made;
+    return destination;
 }
 
-void removeMade(const QStringList &made)
-{
-    for (auto it = made.crbegin(); it != made.crend(); ++it)
-        ::rmdir(QFile::encodeName(*it).constData());
-}
-
-std::optional<PutBackProblem> putBackOne(const JournalEntry &entry)
+std::optional<PutBackProblem> putBackOne(const Scope &scope, const JournalEntry &entry)
 {
     if (!entry.placement)
         return PutBackProblem::placeUnknown();
     const TrashPlacement &placement = *entry.placement;
-    // The info file must still name this item: after the Trash was emptied its name in the Trash
-    // may hold something else.
-    const std::optional<struct stat> inTrash = statOf(placement.path);
-    if (!inTrash || recordedPath(placement.infoPath) != entry.path)
-        return PutBackProblem::notInTrash();
-    if (statOf(entry.path))
-        return PutBackProblem::placeTaken();
+    QString realFolder;
+    if (auto refused = refusedPlace(scope, entry, realFolder))
+        return refused;
 
-    const Folders parents = makeParents(entry.path, inTrash->st_dev);
-    if (parents.problem) {
-        removeMade(parents.made);
-        return parents.problem;
+    auto opened = openTrash(parentOf(parentOf(placement.path)));
+    if (auto *problem = std::get_if<PutBackProblem>(&opened))
+        return *problem;
+    const OpenTrash &trash = std::get<OpenTrash>(opened);
+    const QByteArray name = QFile::encodeName(lastComponent(placement.path));
+    const QByteArray infoName = name + ".trashinfo";
+
+    // The item and its info file must still be the ones the removal left: after the Trash was
+    // emptied their names may hold something else.
+    const std::optional<FileIdentity> item = NoFollowPath::fileIdentity(trash.files, name);
+    // Only a regular file is opened: opening a device can have effects of its own.
+    const std::optional<FileIdentity> infoEntry = NoFollowPath::fileIdentity(trash.info, infoName);
+    if (!item || !infoEntry || infoEntry->type != S_IFREG)
+        return PutBackProblem::notInTrash();
+    const FileHandle info(
+        ::openat(trash.info.fd(), infoName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const std::optional<FileIdentity> infoIdentity = NoFollowPath::fileIdentity(info);
+    if (!item || !infoIdentity || (placement.item && placement.item != item)
+        || (placement.info && placement.info != infoIdentity))
+        return PutBackProblem::notInTrash();
+    const std::optional<QByteArray> infoText = BoundedFile::read(info, Config::maxInfoBytes);
+    if (!infoText || recordedPath(*infoText) != entry.path)
+        return PutBackProblem::notInTrash();
+
+    Destination destination = openDestination(realFolder, item->device);
+    if (destination.problem) {
+        removeMade(destination.made);
+        return destination.problem;
     }
-    if (::renameat2(AT_FDCWD, QFile::encodeName(placement.path).constData(), AT_FDCWD,
-            QFile::encodeName(entry.path).constData(), RENAME_NOREPLACE)
+    const QByteArray original = QFile::encodeName(lastComponent(entry.path));
+    if (NoFollowPath::fileIdentity(destination.folder, original)) {
+        removeMade(destination.made);
+        return PutBackProblem::placeTaken();
+    }
+    if (::renameat2(trash.files.fd(), name.constData(), destination.folder.fd(), original.constData(), RENAME_NOREPLACE)
         != 0) {
         const int error = errno;
-        removeMade(parents.made);
+        removeMade(destination.made);
         if (error == EEXIST)
             return PutBackProblem::placeTaken();
-        if (error == ENOENT && !statOf(placement.path))
+        if (error == ENOENT)
             return PutBackProblem::notInTrash();
         return PutBackProblem::failed(errnoText(error));
     }
-    // Back in place; an info file left behind would show a ghost in the Trash.
-    ::unlink(QFile::encodeName(placement.infoPath).constData());
+    // Back in place; an info file left behind would show a ghost in the Trash. Only the one read
+    // above goes, and only while its name still leads to it.
+    const std::optional<FileIdentity> infoNow = NoFollowPath::fileIdentity(trash.info, infoName);
+    if (infoNow && infoNow->device == infoIdentity->device && infoNow->inode == infoIdentity->inode)
+        ::unlinkat(trash.info.fd(), infoName.constData(), 0);
     return std::nullopt;
+}
+
+struct Lock {
+    FileHandle file;
+    std::optional<PutBackReport::Case> refusal;
+    QString detail;
+};
+
+// Held for the whole put back, so that the window and the command line cannot put back the same
+// removals at once; released when the handle closes. Waits a little for another put back, never
+// without end.
+Lock lockFolder(const QString &folder)
+{
+    const QString path = folder + u"/.lock"_s;
+    Lock lock {FileHandle(::open(QFile::encodeName(path).constData(),
+                   O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600)),
+        std::nullopt, {}};
+    // No journal folder: nothing to lock, and nothing to put back either.
+    if (!lock.file.isOpen() && errno == ENOENT)
+        return lock;
+    struct stat info {
+    };
+    if (!lock.file.isOpen() || ::fstat(lock.file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        lock.refusal = PutBackReport::Case::refused;
+        lock.detail = L(path + u"이 일반 파일이 아니어서 잠글 수 없습니다"_s,
+            path + u" is not a regular file; it cannot serve as the lock"_s);
+        return lock;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + Config::lockWait;
+    while (::flock(lock.file.fd(), LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            lock.refusal = PutBackReport::Case::busy;
+            return lock;
+        }
+        std::this_thread::sleep_for(Config::lockPoll);
+    }
+    return lock;
+}
+
+PutBackReport refusal(PutBackReport::Case kind, const QString &detail)
+{
+    PutBackReport report;
+    report.kind = kind;
+    report.detail = detail;
+    return report;
 }
 
 } // namespace
 
-PutBackReport removal(const QString &file, const QDateTime &now)
+PutBackReport removal(const PluvoEnvironment::Paths &paths, const QString &file, const QDateTime &now)
 {
-    const FileHandle lock = lockFolder(parentOf(file));
-    const std::optional<JournaledRemoval> journal = RemovalJournal::read(file);
-    if (!journal)
+    const QString folder = parentOf(file);
+    if (const auto distrust = RemovalJournal::distrust(folder, paths.home))
+        return refusal(PutBackReport::Case::refused, *distrust);
+    const Lock lock = lockFolder(folder);
+    if (lock.refusal)
+        return refusal(*lock.refusal, lock.detail);
+    const JournalReading reading = RemovalJournal::read(file);
+    if (!reading.removal)
         return {};
-    PutBackReport report {.kind = PutBackReport::Case::done, .journal = file, .removedAt = journal->removedAt};
-    if (journal->undoneAt) {
+    const JournaledRemoval &journal = *reading.removal;
+    PutBackReport report {.kind = PutBackReport::Case::done, .journal = file, .removedAt = journal.removedAt};
+    if (journal.undoneAt) {
         report.kind = PutBackReport::Case::alreadyDone;
         return report;
     }
+    const Scope scope {.paths = paths,
+        .safety = SafetyGuard(paths.home, paths.root),
+        .trash = FreedesktopTrash(FreedesktopTrash::homeTrashOf(paths.home))};
     // Last moved first, the reverse of the removal, so an item moved into the Trash after the
     // folder around it comes back after that folder.
-    for (auto it = journal->items.crbegin(); it != journal->items.crend(); ++it) {
-        if (const std::optional<PutBackProblem> problem = putBackOne(*it))
+    for (auto it = journal.items.crbegin(); it != journal.items.crend(); ++it) {
+        if (it->placement && !it->placement->item)
+            report.placesOnly = true;
+        if (const std::optional<PutBackProblem> problem = putBackOne(scope, *it))
             report.notPutBack.insert(it->path, *problem);
         else
             report.putBack.append(it->path);
     }
-    RemovalJournal::markUndone(*journal, now);
+    RemovalJournal::markUndone(journal, now);
     return report;
 }
 
-PutBackReport lastRemoval(const QString &folder, const QDateTime &now)
+PutBackReport lastRemoval(const PluvoEnvironment::Paths &paths, const QDateTime &now)
 {
-    const QList<JournaledRemoval> journals = RemovalJournal::list(folder);
-    if (journals.isEmpty())
-        return {};
-    return removal(journals.first().file, now);
+    const QString folder = RemovalJournal::folderOf(paths.home);
+    if (const auto distrust = RemovalJournal::distrust(folder, paths.home))
+        return refusal(PutBackReport::Case::refused, *distrust);
+    const RemovalJournal::Listing listing = RemovalJournal::list(folder);
+    PutBackReport report;
+    if (!listing.removals.isEmpty())
+        report = removal(paths, listing.removals.first().file, now);
+    report.skipped = listing.skipped;
+    return report;
 }
 
-QCoro::Task<PutBackReport> run(QString file)
+QCoro::Task<PutBackReport> run(PluvoEnvironment::Paths paths, QString file)
 {
-    const auto work = [file] { return removal(file, QDateTime::currentDateTimeUtc()); };
+    const auto work = [paths, file] { return removal(paths, file, QDateTime::currentDateTimeUtc()); };
     co_return co_await QtConcurrent::run(work);
 }
 

@@ -1,13 +1,13 @@
 #include "Platform/RemovalJournal.h"
 
+#include "Language/Lang.h"
+#include "Removal/JournalCodec.h"
+#include "System/BoundedFile.h"
 #include "System/FileHandle.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +25,6 @@ namespace RemovalJournal {
 namespace {
 
 namespace Config {
-constexpr int format = 1;
 const auto suffix = u".json"_s;
 // A journal holds a few hundred bytes per item; anything this large is not one of ours.
 constexpr qint64 maxBytes = 64 * 1024 * 1024;
@@ -35,28 +35,9 @@ QString parentOf(const QString &path)
     return path.left(path.lastIndexOf(u'/'));
 }
 
-QString timeText(const QDateTime &time)
-{
-    return time.toUTC().toString(Qt::ISODateWithMs);
-}
-
 QString uniqueTag()
 {
     return QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, u'0');
-}
-
-// The data home may be shared with other programs; our two folders in it are private, since a
-// journal lists what the user removed.
-bool makeFolder(const QString &folder)
-{
-    const QString appFolder = parentOf(folder);
-    if (!QDir().mkpath(parentOf(appFolder)))
-        return false;
-    for (const QString &path : {appFolder, folder}) {
-        if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return QFileInfo(folder).isDir();
 }
 
 // Whole or nothing: the bytes go to a temporary file of their own, reach the disk, and only then
@@ -64,7 +45,8 @@ bool makeFolder(const QString &folder)
 // read as a journal. A new journal never replaces another one.
 bool writeAtomically(const QString &file, const QByteArray &bytes, bool replace)
 {
-    const FileHandle folder(::open(QFile::encodeName(parentOf(file)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileHandle folder(
+        ::open(QFile::encodeName(parentOf(file)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.isOpen())
         return false;
     const QByteArray name = QFile::encodeName(file.mid(file.lastIndexOf(u'/') + 1));
@@ -91,52 +73,46 @@ bool writeAtomically(const QString &file, const QByteArray &bytes, bool replace)
     return true;
 }
 
-QJsonValue optionalText(const std::optional<QString> &text)
+// A folder or file of the journal that another user could have planted or can change is not
+// trusted to say what to move where.
+std::optional<QString> privateProblem(const struct stat &info, const QString &path)
 {
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+    if (info.st_uid != ::geteuid())
+        return L(path + u"의 주인이 다른 사용자입니다"_s, path + u" belongs to another user"_s);
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        return L(path + u"에 다른 사용자도 쓸 수 있습니다"_s, path + u" is writable by other users"_s);
+    return std::nullopt;
 }
 
-QByteArray encode(const JournaledRemoval &removal)
+// Missing is no problem: nothing was journaled yet.
+std::optional<QString> folderProblem(const QString &folder)
 {
-    QJsonArray items;
-    for (const JournalEntry &entry : removal.items) {
-        items.append(QJsonObject {
-            {u"path"_s, entry.path},
-            {u"trashPath"_s, optionalText(entry.placement ? std::optional(entry.placement->path) : std::nullopt)},
-            {u"infoPath"_s, optionalText(entry.placement ? std::optional(entry.placement->infoPath) : std::nullopt)},
-        });
-    }
-    const QJsonObject document {
-        {u"format"_s, Config::format},
-        {u"removedAt"_s, timeText(removal.removedAt)},
-        {u"undoneAt"_s, optionalText(removal.undoneAt ? std::optional(timeText(*removal.undoneAt)) : std::nullopt)},
-        {u"items"_s, items},
+    struct stat info {
     };
-    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return std::nullopt;
+    if (!S_ISDIR(info.st_mode))
+        return L(folder + u"가 폴더가 아닙니다"_s, folder + u" is not a folder"_s);
+    return privateProblem(info, folder);
 }
 
-std::optional<QDateTime> parseTime(const QJsonValue &value)
+// The data home may be shared with other programs; our two folders in it are private, since a
+// journal lists what the user removed.
+bool makeFolder(const QString &folder)
 {
-    const QDateTime time = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-    if (!time.isValid())
-        return std::nullopt;
-    return time.toUTC();
+    const QString appFolder = parentOf(folder);
+    if (!QDir().mkpath(parentOf(appFolder)))
+        return false;
+    for (const QString &path : {appFolder, folder}) {
+        if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return !folderProblem(folder);
 }
 
-std::optional<JournalEntry> parseEntry(const QJsonValue &value)
+QString tooLarge()
 {
-    const QJsonObject object = value.toObject();
-    const QString path = object[u"path"_s].toString();
-    if (!path.startsWith(u'/'))
-        return std::nullopt;
-    const QJsonValue trashPath = object[u"trashPath"_s];
-    const QJsonValue infoPath = object[u"infoPath"_s];
-    if (trashPath.isNull() && infoPath.isNull())
-        return JournalEntry {.path = path, .placement = std::nullopt};
-    if (!trashPath.toString().startsWith(u'/') || !infoPath.toString().startsWith(u'/'))
-        return std::nullopt;
-    return JournalEntry {
-        .path = path, .placement = TrashPlacement {.path = trashPath.toString(), .infoPath = infoPath.toString()}};
+    return L(u"삭제 기록이 너무 큽니다"_s, u"it is too large for a removal journal"_s);
 }
 
 } // namespace
@@ -147,6 +123,18 @@ QString folderOf(const QString &home)
     // The XDG base directory rules ignore a relative value.
     const QString base = dataHome.startsWith(u'/') ? dataHome : home + u"/.local/share"_s;
     return QDir::cleanPath(base + u"/Trellow Pluvo/removals"_s);
+}
+
+std::optional<QString> distrust(const QString &folder, const QString &home)
+{
+    struct stat info {
+    };
+    // The removals are the home owner's; only that user may put them back, never root on their
+    // behalf, since a journal tells what to move where.
+    if (::stat(QFile::encodeName(home).constData(), &info) == 0 && info.st_uid != ::geteuid())
+        return L(home + u"의 삭제 기록은 다른 사용자의 것입니다. 그 사용자로 실행하세요"_s,
+            u"the removals of "_s + home + u" belong to another user; run as that user"_s);
+    return folderProblem(folder);
 }
 
 std::optional<QString> write(const QString &folder, const RemovalReport &report, const QDateTime &now)
@@ -162,55 +150,70 @@ std::optional<QString> write(const QString &folder, const RemovalReport &report,
     // Names sort by time, so the newest removal is found without reading every journal.
     const QString file
         = folder + u'/' + removal.removedAt.toString(u"yyyyMMdd-HHmmss-zzz"_s) + u'-' + uniqueTag() + Config::suffix;
-    if (!writeAtomically(file, encode(removal), false))
+    if (!writeAtomically(file, JournalCodec::encode(removal), false))
         return std::nullopt;
     return file;
 }
 
-std::optional<JournaledRemoval> read(const QString &file)
+JournalReading read(const QString &file)
 {
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly) || input.size() > Config::maxBytes)
-        return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(input.readAll(), &error);
-    const QJsonObject object = document.object();
-    if (error.error != QJsonParseError::NoError || object[u"format"_s].toInt() != Config::format)
-        return std::nullopt;
-    const std::optional<QDateTime> removedAt = parseTime(object[u"removedAt"_s]);
-    const QJsonValue undone = object[u"undoneAt"_s];
-    const std::optional<QDateTime> undoneAt = undone.isNull() ? std::nullopt : parseTime(undone);
-    if (!removedAt || (!undone.isNull() && !undoneAt) || !object[u"items"_s].isArray())
-        return std::nullopt;
-    JournaledRemoval removal {.file = file, .removedAt = *removedAt, .undoneAt = undoneAt, .items = {}};
-    for (const QJsonValue &value : object[u"items"_s].toArray()) {
-        std::optional<JournalEntry> entry = parseEntry(value);
-        if (!entry)
-            return std::nullopt;
-        removal.items.append(std::move(*entry));
+    // Not a link, nothing but a regular file opened (a device can have effects, a FIFO blocks),
+    // and the size checked on what was opened.
+    struct stat entry {
+    };
+    if (::lstat(QFile::encodeName(file).constData(), &entry) == 0 && !S_ISREG(entry.st_mode))
+        return {.removal = std::nullopt,
+            .problem = S_ISLNK(entry.st_mode) ? L(u"링크입니다"_s, u"it is a link"_s)
+                                              : L(u"일반 파일이 아닙니다"_s, u"it is not a regular file"_s)};
+    const FileHandle input(
+        ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {
+    };
+    if (!input.isOpen() || ::fstat(input.fd(), &info) != 0) {
+        const bool link = errno == ELOOP;
+        return {.removal = std::nullopt,
+            .problem = link ? L(u"링크입니다"_s, u"it is a link"_s) : QString::fromLocal8Bit(strerror(errno))};
     }
-    return removal;
+    if (!S_ISREG(info.st_mode))
+        return {.removal = std::nullopt, .problem = L(u"일반 파일이 아닙니다"_s, u"it is not a regular file"_s)};
+    if (const auto problem = privateProblem(info, file))
+        return {.removal = std::nullopt, .problem = *problem};
+    const std::optional<QByteArray> bytes = BoundedFile::read(input, Config::maxBytes);
+    if (!bytes)
+        return {.removal = std::nullopt, .problem = tooLarge()};
+    return JournalCodec::decode(*bytes, file);
 }
 
-QList<JournaledRemoval> list(const QString &folder)
+Listing list(const QString &folder)
 {
-    QList<JournaledRemoval> removals;
-    const QStringList names = QDir(folder).entryList({u"*"_s + Config::suffix}, QDir::Files, QDir::Name);
+    Listing listing;
+    const QStringList names
+        = QDir(folder).entryList({u"*"_s + Config::suffix}, QDir::AllEntries | QDir::System, QDir::Name);
     for (const QString &name : names) {
-        if (std::optional<JournaledRemoval> removal = read(folder + u'/' + name))
-            removals.append(std::move(*removal));
+        const QString file = folder + u'/' + name;
+        const JournalReading reading = read(file);
+        if (!reading.removal) {
+            listing.skipped.insert(file, reading.problem);
+            continue;
+        }
+        const JournaledRemoval &removal = *reading.removal;
+        listing.removals.append({.file = file,
+            .removedAt = removal.removedAt,
+            .undoneAt = removal.undoneAt,
+            .itemCount = removal.items.size()});
     }
-    std::stable_sort(removals.begin(), removals.end(), [](const JournaledRemoval &a, const JournaledRemoval &b) {
-        return a.removedAt != b.removedAt ? a.removedAt > b.removedAt : a.file > b.file;
-    });
-    return removals;
+    std::stable_sort(
+        listing.removals.begin(), listing.removals.end(), [](const JournalSummary &a, const JournalSummary &b) {
+            return a.removedAt != b.removedAt ? a.removedAt > b.removedAt : a.file > b.file;
+        });
+    return listing;
 }
 
 bool markUndone(const JournaledRemoval &removal, const QDateTime &now)
 {
     JournaledRemoval undone = removal;
     undone.undoneAt = now.toUTC();
-    return writeAtomically(removal.file, encode(undone), true);
+    return writeAtomically(removal.file, JournalCodec::encode(undone), true);
 }
 
 } // namespace RemovalJournal

@@ -10,7 +10,7 @@ struct UpdateCheck {
         unreachable, ///< the feed could not be fetched; `detail` says why
         malformed, ///< the feed was fetched but holds no readable release
         timedOut,
-        refused, ///< the feed address is neither https nor on the loopback host; `detail` is the address
+        refused, ///< the feed or a redirect goes to an address we never fetch; `detail` is that address
     };
 
     Case kind = Case::upToDate;

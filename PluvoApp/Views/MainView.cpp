@@ -69,9 +69,10 @@ QCoro::Task<> removeWith(QPointer<AppListModel> model, RemovalPlan plan)
     co_await model->remove(plan);
 }
 
-QCoro::Task<> putBack(QPointer<ResultView> view, QString journal)
+QCoro::Task<> putBack(QPointer<ResultView> view, PluvoEnvironment::Paths paths, QString journal)
 {
-    const PutBackReport report = co_await PutBack::run(journal);
+    QCoro::Task<PutBackReport> work = PutBack::run(paths, journal);
+    const PutBackReport report = co_await work;
     if (view)
         view->showPutBack(report);
 }
@@ -250,7 +251,7 @@ void MainView::showResult()
         return;
     m_resultView->offerPutBack();
     connect(m_resultView, &ResultView::putBackRequested, this,
-        [view = QPointer(m_resultView), journal = *done.journal] { putBack(view, journal); });
+        [view = QPointer(m_resultView), paths = m_paths, journal = *done.journal] { putBack(view, paths, journal); });
 }
 
 void MainView::showEvent(QShowEvent *event)

@@ -56,11 +56,12 @@ std::optional<QString> feedOverride(const QProcessEnvironment &environment)
 
 bool isSecureURL(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == u"https")
-        return true;
-    return url.scheme() == u"http" && isLoopbackHost(url.host());
+    return url.isValid() && !url.host().isEmpty() && url.scheme() == u"https";
+}
+
+bool isLoopbackHttpURL(const QUrl &url)
+{
+    return url.isValid() && url.scheme() == u"http" && isLoopbackHost(url.host());
 }
 
 bool isNewer(const QString &candidate, const QString &current)

@@ -27,8 +27,13 @@ bool shouldStartUpdater(const QString &bundlePath, const QString &home, const QP
 /// The feed variable trimmed of spaces and tabs; nothing when absent or blank. Not validated.
 std::optional<QString> feedOverride(const QProcessEnvironment &environment);
 
-/// Only https addresses are fetched or opened; plain http only on the loopback host, where tests serve feeds.
+/// An https address with a host: the only kind of feed fetched by default and the only kind of
+/// release page ever opened.
 bool isSecureURL(const QUrl &url);
+
+/// Plain http on the loopback host, where tests serve feeds: allowed only for a feed given through
+/// the environment, and for its redirects.
+bool isLoopbackHttpURL(const QUrl &url);
 
 /// Whether `candidate` is a later version than `current` ("1.10" is later than "1.9"; a text that
 /// does not start with a number is never later).

@@ -24,6 +24,12 @@ QString headline(const PutBackReport &report)
             u"This removal was already put back; nothing was moved"_s);
     case PutBackReport::Case::noRemoval:
         return L(u"되돌릴 삭제 기록이 없습니다"_s, u"There is no removal to put back"_s);
+    case PutBackReport::Case::busy:
+        return L(
+            u"같은 삭제를 되돌리는 작업이 이미 실행 중입니다"_s, u"Another put back of the same removal is running"_s);
+    case PutBackReport::Case::refused:
+        return L(u"삭제 기록을 따르지 않았습니다: "_s + report.detail,
+            u"The removal journal was not followed: "_s + report.detail);
     case PutBackReport::Case::done:
         break;
     }
@@ -32,6 +38,12 @@ QString headline(const PutBackReport &report)
         return L(u"되돌린 항목이 없습니다"_s, u"Nothing was put back"_s);
     return L(u"항목 "_s + QString::number(count) + u"개를 제자리로 되돌렸습니다."_s,
         countEn(count, u"item"_s, u"items"_s) + u" put back in place."_s);
+}
+
+QString placesOnlyNote()
+{
+    return L(u"이 삭제 기록은 항목의 신원을 기록하기 전에 쓰여, 항목의 위치만 확인했습니다"_s,
+        u"This removal was journaled before items' identities were recorded; only their places were checked"_s);
 }
 
 QString notPutBackLabel()
@@ -50,6 +62,9 @@ QString problemText(const PutBackProblem &problem)
     case PutBackProblem::Case::placeUnknown:
         return L(u"Finder가 휴지통의 어디에 두었는지 알 수 없습니다. 휴지통에서 직접 되돌려 주세요"_s,
             u"Finder did not say where in the Trash it went; put it back from the Trash"_s);
+    case PutBackProblem::Case::refused:
+        return L(u"삭제 기록을 따르지 않고 그대로 두었습니다: "_s + problem.detail,
+            u"Left as it is; the journal was not followed: "_s + problem.detail);
     case PutBackProblem::Case::failed:
         break;
     }

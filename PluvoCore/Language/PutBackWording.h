@@ -11,6 +11,8 @@ QString buttonText();
 QString busyText();
 /// "3 items put back in place." or why nothing was done.
 QString headline(const PutBackReport &report);
+/// Said when the journal predates recorded identities.
+QString placesOnlyNote();
 /// The label above the items that were left where they are.
 QString notPutBackLabel();
 /// The line for an item that was not put back.

@@ -1,5 +1,7 @@
 #include "System/BoundedFile.h"
 
+#include "System/FileHandle.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -30,32 +32,34 @@ std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
     };
     if (::stat(name.constData(), &info) != 0 || !acceptable(info, maxBytes))
         return std::nullopt;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const FileHandle file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return read(file, maxBytes);
+}
+
+std::optional<QByteArray> read(const FileHandle &file, qint64 maxBytes)
+{
+    struct stat info {
+    };
+    if (!file.isOpen() || ::fstat(file.fd(), &info) != 0 || !acceptable(info, maxBytes))
         return std::nullopt;
-    std::optional<QByteArray> result;
-    if (::fstat(fd, &info) == 0 && acceptable(info, maxBytes)) {
-        // One byte past the size tells a file that grew since fstat, and is refused.
-        QByteArray contents(qsizetype(info.st_size + 1), Qt::Uninitialized);
-        qsizetype filled = 0;
-        bool failed = false;
-        while (filled < contents.size()) {
-            const ssize_t got = ::read(fd, contents.data() + filled, size_t(contents.size() - filled));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                failed = true;
-            if (got <= 0)
-                break;
-            filled += got;
-        }
-        if (!failed && filled <= info.st_size) {
-            contents.truncate(filled);
-            result = std::move(contents);
-        }
+    // One byte past the size tells a file that grew since fstat, and is refused.
+    QByteArray contents(qsizetype(info.st_size + 1), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < contents.size()) {
+        const ssize_t got
+            = ::pread(file.fd(), contents.data() + filled, size_t(contents.size() - filled), off_t(filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        filled += got;
     }
-    ::close(fd);
-    return result;
+    if (filled > info.st_size)
+        return std::nullopt;
+    contents.truncate(filled);
+    return contents;
 }
 
 } // namespace BoundedFile

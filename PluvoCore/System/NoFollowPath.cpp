@@ -43,6 +43,37 @@ std::optional<FolderIdentity> identity(const FileHandle &handle)
     return FolderIdentity {.device = quint64(info.st_dev), .inode = quint64(info.st_ino)};
 }
 
+namespace {
+
+FileIdentity identityOf(const struct stat &info)
+{
+    return FileIdentity {.device = quint64(info.st_dev),
+        .inode = quint64(info.st_ino),
+        .type = quint32(info.st_mode & S_IFMT),
+        .size = qint64(info.st_size),
+        .modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + qint64(info.st_mtim.tv_nsec)};
+}
+
+} // namespace
+
+std::optional<FileIdentity> fileIdentity(const FileHandle &file)
+{
+    struct stat info {
+    };
+    if (!file.isOpen() || ::fstat(file.fd(), &info) != 0)
+        return std::nullopt;
+    return identityOf(info);
+}
+
+std::optional<FileIdentity> fileIdentity(const FileHandle &folder, const QByteArray &name)
+{
+    struct stat info {
+    };
+    if (!folder.isOpen() || ::fstatat(folder.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return identityOf(info);
+}
+
 std::optional<TrashItem> pin(const QString &path, const QString &realFolder)
 {
     const auto found = identity(openFolder(realFolder));

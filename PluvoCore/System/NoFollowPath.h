@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Records/FileIdentity.h"
 #include "Records/TrashItem.h"
 #include "System/FileHandle.h"
 
@@ -18,6 +19,12 @@ FileHandle openFolder(const QString &realPath);
 
 /// The identity of an open file.
 std::optional<FolderIdentity> identity(const FileHandle &handle);
+
+/// What the open file is now (see FileIdentity).
+std::optional<FileIdentity> fileIdentity(const FileHandle &file);
+
+/// What the entry `name` of an open folder is now, a link itself rather than where it leads.
+std::optional<FileIdentity> fileIdentity(const FileHandle &folder, const QByteArray &name);
 
 /// The item at `path`, pinned to its folder `realFolder` (the folder's real path, no links) as
 /// it is now; nothing when that folder cannot be opened that way.

@@ -55,14 +55,18 @@ CliHarness::CliHarness()
 
 CliRun CliHarness::run(const QStringList &arguments, const QString &lang) const
 {
-    return runPlain(QStringList {u"--root"_s, m_mac.root(), u"--home"_s, m_mac.home()} + arguments, lang);
+    return runPlain(QStringList {u"--root"_s, m_mac.root(), u"--home"_s, m_mac.home()} + arguments, lang, timeout);
 }
 
 namespace {
 
-CliRun finish(QProcess &process)
+CliRun finish(QProcess &process, std::chrono::milliseconds timeout = std::chrono::minutes(2))
 {
-    process.waitForFinished(120'000);
+    if (!process.waitForFinished(int(timeout.count()))) {
+        process.kill();
+        process.waitForFinished();
+        return {.exitCode = -1, .out = {}, .err = u"timed out"_s};
+    }
     return {.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
         .out = QString::fromUtf8(process.readAllStandardOutput()),
         .err = QString::fromUtf8(process.readAllStandardError())};
@@ -77,13 +81,13 @@ void setLanguage(QProcess &process, const QString &lang)
 
 } // namespace
 
-CliRun CliHarness::runPlain(const QStringList &arguments, const QString &lang)
+CliRun CliHarness::runPlain(const QStringList &arguments, const QString &lang, std::chrono::milliseconds timeout)
 {
     QProcess process;
     setLanguage(process, lang);
     process.start(QStringLiteral(PLUVO_CLI_PATH), arguments);
     process.closeWriteChannel();
-    return finish(process);
+    return finish(process, timeout);
 }
 
 CliRun CliHarness::runOnTerminal(const QStringList &arguments, const QByteArray &typed) const

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
+
 /// What one run of pluvo-cli printed and returned.
 struct CliRun {
     int exitCode = -1;
@@ -25,7 +27,10 @@ public:
     /// Runs pluvo-cli with `--root` and `--home` of the tree, in the given language, with standard
     /// input from a pipe (never a terminal).
     CliRun run(const QStringList &arguments, const QString &lang = QStringLiteral("en")) const;
-    static CliRun runPlain(const QStringList &arguments, const QString &lang = QStringLiteral("en"));
+    /// Runs pluvo-cli with exactly these arguments; a run still going after `timeout` is killed and
+    /// returns exit code -1.
+    static CliRun runPlain(const QStringList &arguments, const QString &lang = QStringLiteral("en"),
+        std::chrono::milliseconds timeout = std::chrono::minutes(2));
     /// Runs pluvo-cli as `run` does, but with standard input on a pseudo-terminal that has
     /// `typed` waiting on it, as if the user typed it at the prompt.
     CliRun runOnTerminal(const QStringList &arguments, const QByteArray &typed) const;
@@ -38,6 +43,8 @@ public:
     QString runner; ///< an app whose executable can be started
     QString elsewhere; ///< an app outside the application folders
     QString exampleCache; ///< ~/Library/Caches/com.example.app
+    /// How long `run` waits for one run before it kills it.
+    std::chrono::milliseconds timeout = std::chrono::minutes(2);
 
 private:
     QTemporaryDir m_dir;

@@ -164,7 +164,7 @@ TEST(CliJsonShape, Undo)
     ASSERT_EQ(undone.exitCode, 0) << undone.err.toStdString();
     expectShape(undone.json(),
         {{u"status"_s, string}, {u"removal"_s, objectOrNull}, {u"putBack"_s, array}, {u"notPutBack"_s, object},
-            {u"failed"_s, object}},
+            {u"failed"_s, object}, {u"refused"_s, object}, {u"placesOnly"_s, boolean}, {u"detail"_s, stringOrNull}},
         "undo");
     expectShape(undone.json()[u"removal"_s], removal, "removal");
     expectStrings(undone.json()[u"putBack"_s], "putBack");

@@ -2,10 +2,11 @@
 
 using namespace Qt::StringLiterals;
 
-LoopbackFeed::LoopbackFeed(std::optional<QByteArray> body, int status)
+LoopbackFeed::LoopbackFeed(std::optional<QByteArray> body, int status, const QByteArray &location)
 {
     if (body) {
         m_response = "HTTP/1.1 " + QByteArray::number(status) + " Answer\r\nContent-Type: application/rss+xml\r\n"
+            + (location.isEmpty() ? QByteArray() : "Location: " + location + "\r\n")
             + "Content-Length: " + QByteArray::number(body->size()) + "\r\nConnection: close\r\n\r\n" + *body;
     }
     QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {

@@ -11,13 +11,15 @@
 class LoopbackFeed final
 {
 public:
-    /// Answers with this status and body; with no body it accepts requests and never answers.
-    explicit LoopbackFeed(std::optional<QByteArray> body, int status = 200);
+    /// Answers with this status and body, and a Location header when `location` is given; with no
+    /// body it accepts requests and never answers.
+    explicit LoopbackFeed(std::optional<QByteArray> body, int status = 200, const QByteArray &location = {});
     LoopbackFeed(const LoopbackFeed &) = delete;
     LoopbackFeed &operator=(const LoopbackFeed &) = delete;
 
     /// "http://127.0.0.1:<port>/pluvo/appcast.xml".
     QString url() const;
+    quint16 port() const { return m_server.serverPort(); }
     int requests() const { return m_requests; }
 
     /// A loopback address where nothing listens.

@@ -19,6 +19,9 @@ QByteArray entry(const QString &path)
         return "link:" + QFile::encodeName(info.symLinkTarget());
     if (info.isDir())
         return "folder";
+    // A FIFO or a device would block or never end.
+    if (!info.isFile())
+        return "special";
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return "unreadable";

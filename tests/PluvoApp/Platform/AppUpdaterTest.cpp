@@ -79,14 +79,57 @@ TEST(AppUpdater, reportsANewerVersionWithItsPage)
     EXPECT_EQ(check(updater), expected);
 }
 
-TEST(AppUpdater, neverOffersAPageThatIsNotSecure)
+TEST(AppUpdater, offersOnlyAnHttpsPage)
 {
-    LoopbackFeed feed(appcast("0.2.0", "file:///Applications/Calculator.app"));
-    AppUpdater updater(installed, home, feedAt(feed.url()), settings());
+    const QList<QByteArray> refused {"file:///Applications/Calculator.app", "http://127.0.0.1:8080/pluvo/",
+        "http://localhost/pluvo/", "http://[::1]/pluvo/", "http://127.1/pluvo/", "http://0x7f000001/pluvo/",
+        "http://www.brisolo.com/pluvo/"};
+    for (const QByteArray &page : refused) {
+        LoopbackFeed feed(appcast("0.2.0", page));
+        AppUpdater updater(installed, home, feedAt(feed.url()), settings());
+        const UpdateCheck result = check(updater);
+        EXPECT_EQ(result.kind, UpdateCheck::Case::available) << page.toStdString();
+        EXPECT_TRUE(result.page.isEmpty()) << page.toStdString();
+    }
+}
 
-    const UpdateCheck result = check(updater);
-    EXPECT_EQ(result.kind, UpdateCheck::Case::available);
-    EXPECT_TRUE(result.page.isEmpty());
+TEST(AppUpdater, checksEveryRedirectBeforeFollowingIt)
+{
+    LoopbackFeed target(appcast("0.1.0", "https://www.brisolo.com/pluvo/"));
+    // The same listener reached through an address the policy does not take for the loopback host.
+    const QByteArray disguised
+        = "http://[::ffff:127.0.0.1]:" + QByteArray::number(target.port()) + "/pluvo/appcast.xml";
+    LoopbackFeed toLoopback(QByteArray(), 302, target.url().toUtf8());
+    LoopbackFeed toPlainHttp(QByteArray(), 302, "http://www.brisolo.com/pluvo/appcast.xml");
+    LoopbackFeed toDisguised(QByteArray(), 302, disguised);
+    struct Case {
+        const LoopbackFeed *feed;
+        UpdateCheck::Case kind;
+        int targetRequests;
+    };
+    const QList<Case> cases {
+        {&toPlainHttp, UpdateCheck::Case::refused, 0},
+        {&toDisguised, UpdateCheck::Case::refused, 0},
+        {&toLoopback, UpdateCheck::Case::upToDate, 1},
+    };
+    for (const Case &c : cases) {
+        AppUpdater updater(installed, home, feedAt(c.feed->url()), settings());
+        const UpdateCheck result = check(updater);
+        EXPECT_EQ(result.kind, c.kind) << c.feed->url().toStdString();
+        EXPECT_EQ(c.feed->requests(), 1);
+        EXPECT_EQ(target.requests(), c.targetRequests) << c.feed->url().toStdString();
+    }
+}
+
+TEST(AppUpdater, fetchesPlainHttpOnlyForAFeedGivenThroughTheEnvironment)
+{
+    LoopbackFeed feed(appcast("0.1.0", "https://www.brisolo.com/pluvo/"));
+    UpdaterSettings configured = settings();
+    configured.feed = feed.url();
+    AppUpdater updater(installed, home, QProcessEnvironment(), configured);
+
+    EXPECT_EQ(check(updater).kind, UpdateCheck::Case::refused);
+    EXPECT_EQ(feed.requests(), 0);
 }
 
 TEST(AppUpdater, reportsFeedsThatCannotBeUsed)

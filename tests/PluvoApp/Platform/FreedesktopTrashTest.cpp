@@ -230,7 +230,7 @@ TEST_F(FreedesktopTrashTest, AnUnusableInfoFolderFailsCleanlyWithNothingMoved)
         {"info is a file", [](const QString &info) { put(info, "not a folder"); },
             u"cannot be used: it is not a folder"_s},
         {"info is a link", [this](const QString &info) { SampleFiles::makeSymlink(info, base + u"/elsewhere"_s); },
-            u"cannot be used: it is not a folder"_s},
+            u"is a link; nothing is moved into it"_s},
         {"info is not writable",
             [&readOnlyBinds](const QString &info) {
                 QDir().mkpath(info);
@@ -321,6 +321,19 @@ TEST_F(FreedesktopTrashTest, AnItemOnAnotherFileSystemGoesToThatFileSystemsTrash
                 SampleFiles::makeSymlink(disk + u"/.Trash"_s, base + u"/sticky"_s);
             },
             u"/.Trash-"_s + uid},
+        // Refused: others could swap items under their info files, or the link leads anywhere.
+        {"a Trash of ours that others can write to",
+            [uid](const QString &disk) {
+                QDir().mkpath(disk + u"/.Trash-"_s + uid);
+                ::chmod(QFile::encodeName(disk + u"/.Trash-"_s + uid).constData(), 0777);
+            },
+            {}},
+        {"a Trash of ours that is a link",
+            [this, uid](const QString &disk) {
+                QDir().mkpath(base + u"/sticky"_s);
+                SampleFiles::makeSymlink(disk + u"/.Trash-"_s + uid, base + u"/sticky"_s);
+            },
+            {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,6 +347,12 @@ TEST_F(FreedesktopTrashTest, AnItemOnAnotherFileSystemGoesToThatFileSystemsTrash
 
         const TrashOutcome outcome = trashAll(sandbox.trashFolder(), {folder}).value(folder);
 
+        if (c.trashBelowDisk.isEmpty()) {
+            EXPECT_EQ(outcome.kind, TrashOutcome::Case::failed);
+            EXPECT_TRUE(QFileInfo::exists(item));
+            EXPECT_TRUE(entries(base + u"/sticky"_s).isEmpty());
+            continue;
+        }
         ASSERT_EQ(outcome.kind, TrashOutcome::Case::trashed) << outcome.reason.toStdString();
         EXPECT_EQ(outcome.placement->path, disk + c.trashBelowDisk + u"/files/com.example.app"_s);
         EXPECT_EQ(readTrashInfo(outcome.placement->infoPath).path, QFile::encodeName(folder));

@@ -43,12 +43,15 @@ protected:
     }
 
     QString journals() const { return RemovalJournal::folderOf(mac.home()); }
+    PluvoEnvironment::Paths paths() const
+    {
+        return {.root = mac.systemRoot(), .home = mac.home(), .scriptRunner = base + u"/no-osascript"_s};
+    }
 
     /// Removes the three apps with everything found for them, through the composition root.
     AppListModel::Phase removeThree() const
     {
-        const std::unique_ptr<AppListModel> model = PluvoEnvironment::makeModel(
-            {.root = mac.systemRoot(), .home = mac.home(), .scriptRunner = base + u"/no-osascript"_s}, true);
+        const std::unique_ptr<AppListModel> model = PluvoEnvironment::makeModel(paths(), true);
         await(model->load());
         for (const QString &app : apps) {
             model->toggle(app);
@@ -95,7 +98,7 @@ TEST_F(PutBackTest, ThreeAppsRemovedAndPutBackLeaveTheTreeAsItWas)
     ASSERT_EQ(phase.kind, AppListModel::Phase::Case::done);
     ASSERT_EQ(phase.report.removedApps.size(), 3);
     ASSERT_TRUE(phase.journal);
-    const std::optional<JournaledRemoval> journal = RemovalJournal::read(*phase.journal);
+    const std::optional<JournaledRemoval> journal = RemovalJournal::read(*phase.journal).removal;
     ASSERT_TRUE(journal);
     QStringList listed;
     for (const JournalEntry &entry : journal->items) {
@@ -108,7 +111,7 @@ TEST_F(PutBackTest, ThreeAppsRemovedAndPutBackLeaveTheTreeAsItWas)
     // The folder that held only a removed item goes too; putting back makes it again.
     ASSERT_TRUE(QDir().rmdir(QFileInfo(savedState).path()));
 
-    const PutBackReport report = PutBack::removal(*phase.journal, now);
+    const PutBackReport report = PutBack::removal(paths(), *phase.journal, now);
     EXPECT_EQ(report.kind, PutBackReport::Case::done);
     EXPECT_TRUE(report.notPutBack.isEmpty());
     EXPECT_EQ(
@@ -116,12 +119,12 @@ TEST_F(PutBackTest, ThreeAppsRemovedAndPutBackLeaveTheTreeAsItWas)
     EXPECT_EQ(TreeSnapshot::take(mac.root()), before);
     EXPECT_EQ(inTrash(u"files"_s), QStringList());
     EXPECT_EQ(inTrash(u"info"_s), QStringList());
-    EXPECT_EQ(RemovalJournal::read(*phase.journal)->undoneAt, now);
+    EXPECT_EQ(RemovalJournal::read(*phase.journal).removal->undoneAt, now);
 
-    const PutBackReport again = PutBack::removal(*phase.journal, now.addSecs(60));
+    const PutBackReport again = PutBack::removal(paths(), *phase.journal, now.addSecs(60));
     EXPECT_EQ(again.kind, PutBackReport::Case::alreadyDone);
     EXPECT_TRUE(again.putBack.isEmpty() && again.notPutBack.isEmpty());
-    EXPECT_EQ(RemovalJournal::read(*phase.journal)->undoneAt, now) << "the first put-back stays on record";
+    EXPECT_EQ(RemovalJournal::read(*phase.journal).removal->undoneAt, now) << "the first put-back stays on record";
     EXPECT_EQ(TreeSnapshot::take(mac.root()), before);
 }
 
@@ -147,7 +150,7 @@ TEST_F(PutBackTest, AnItemGoneFromTheTrashOrWhosePlaceIsTakenIsLeftWhereItIs)
     ASSERT_TRUE(QDir().rename(other.placements[stranger].path, placements[renamedInTrash].path));
     ASSERT_TRUE(QFile::rename(other.placements[stranger].infoPath, placements[renamedInTrash].infoPath));
 
-    const PutBackReport report = PutBack::removal(*phase.journal, now);
+    const PutBackReport report = PutBack::removal(paths(), *phase.journal, now);
 
     EXPECT_EQ(report.kind, PutBackReport::Case::done);
     EXPECT_EQ(report.notPutBack,
@@ -190,8 +193,8 @@ TEST_F(PutBackTest, ACrashedRunLeavesAWholeJournalOrNothingThatCounts)
     // A later write that never finished: a temporary file cut short, never renamed.
     SampleFiles::writeFile(journals() + u"/.20991231-000000-000-deadbeef.json.1234abcd.tmp"_s, "{\"format\":1,\"remo");
 
-    EXPECT_EQ(RemovalJournal::list(journals()).size(), 1);
-    const PutBackReport putBack = PutBack::lastRemoval(journals(), now);
+    EXPECT_EQ(RemovalJournal::list(journals()).removals.size(), 1);
+    const PutBackReport putBack = PutBack::lastRemoval(paths(), now);
 
     EXPECT_EQ(putBack.journal, *journal);
     EXPECT_EQ(putBack.putBack, (QStringList {prefs, cache}));
@@ -205,9 +208,9 @@ TEST_F(PutBackTest, ACrashedRunLeavesAWholeJournalOrNothingThatCounts)
 TEST_F(PutBackTest, NothingToPutBackWritesNoJournalAndSaysSo)
 {
     EXPECT_EQ(RemovalJournal::write(journals(), RemovalReport {}, now), std::nullopt);
-    EXPECT_EQ(PutBack::lastRemoval(journals(), now).kind, PutBackReport::Case::noRemoval);
+    EXPECT_EQ(PutBack::lastRemoval(paths(), now).kind, PutBackReport::Case::noRemoval);
     SampleFiles::writeFile(journals() + u"/20260101-000000-000-00000000.json"_s, "not a journal");
-    EXPECT_EQ(PutBack::lastRemoval(journals(), now).kind, PutBackReport::Case::noRemoval);
+    EXPECT_EQ(PutBack::lastRemoval(paths(), now).kind, PutBackReport::Case::noRemoval);
 }
 
 TEST_F(PutBackTest, ListsJournalsNewestFirst)
@@ -218,12 +221,12 @@ TEST_F(PutBackTest, ListsJournalsNewestFirst)
     const std::optional<QString> newer = RemovalJournal::write(journals(), trash({prefs}), now.addSecs(5));
     ASSERT_TRUE(older && newer);
 
-    const QList<JournaledRemoval> listed = RemovalJournal::list(journals());
+    const QList<JournalSummary> listed = RemovalJournal::list(journals()).removals;
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed[0].file, *newer);
     EXPECT_EQ(listed[1].file, *older);
-    EXPECT_EQ(PutBack::lastRemoval(journals(), now).putBack, QStringList {prefs});
-    EXPECT_EQ(PutBack::lastRemoval(journals(), now).kind, PutBackReport::Case::alreadyDone)
+    EXPECT_EQ(PutBack::lastRemoval(paths(), now).putBack, QStringList {prefs});
+    EXPECT_EQ(PutBack::lastRemoval(paths(), now).kind, PutBackReport::Case::alreadyDone)
         << "the last removal is the newest, put back or not";
 }
 

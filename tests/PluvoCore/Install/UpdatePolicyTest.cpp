@@ -93,29 +93,32 @@ TEST(UpdatePolicy, configuredFeedIsHttpsOnTheMakersSite)
     EXPECT_EQ(feed.path(), u"/pluvo/appcast.xml");
 }
 
-TEST(UpdatePolicy, onlyHttpsOrLoopbackHttpIsSecure)
+TEST(UpdatePolicy, onlyHttpsIsSecureAndLoopbackHttpIsToldApart)
 {
     struct Case {
         QString url;
         bool secure;
+        bool loopbackHttp;
     };
     const QList<Case> cases {
-        {u"https://www.brisolo.com/pluvo/appcast.xml"_s, true},
-        {u"http://127.0.0.1:8080/pluvo/appcast.xml"_s, true},
-        {u"http://127.3.2.1/feed"_s, true},
-        {u"http://localhost:9000/feed"_s, true},
-        {u"http://[::1]:9000/feed"_s, true},
-        {u"http://www.brisolo.com/pluvo/appcast.xml"_s, false},
-        {u"http://127.0.0.1.evil.example/feed"_s, false},
-        {u"http://127.evil.example/feed"_s, false},
-        {u"ftp://127.0.0.1/feed"_s, false},
-        {u"file:///etc/passwd"_s, false},
-        {u"javascript:alert(1)"_s, false},
-        {u"https:///nohost"_s, false},
-        {u""_s, false},
+        {u"https://www.brisolo.com/pluvo/appcast.xml"_s, true, false},
+        {u"http://127.0.0.1:8080/pluvo/appcast.xml"_s, false, true},
+        {u"http://127.3.2.1/feed"_s, false, true},
+        {u"http://localhost:9000/feed"_s, false, true},
+        {u"http://[::1]:9000/feed"_s, false, true},
+        {u"http://www.brisolo.com/pluvo/appcast.xml"_s, false, false},
+        {u"http://127.0.0.1.evil.example/feed"_s, false, false},
+        {u"http://127.evil.example/feed"_s, false, false},
+        {u"ftp://127.0.0.1/feed"_s, false, false},
+        {u"file:///etc/passwd"_s, false, false},
+        {u"javascript:alert(1)"_s, false, false},
+        {u"https:///nohost"_s, false, false},
+        {u""_s, false, false},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(UpdatePolicy::isSecureURL(QUrl(c.url)), c.secure) << c.url.toStdString();
+        EXPECT_EQ(UpdatePolicy::isLoopbackHttpURL(QUrl(c.url)), c.loopbackHttp) << c.url.toStdString();
+    }
 }
 
 TEST(UpdatePolicy, isNewerComparesVersionsNumerically)

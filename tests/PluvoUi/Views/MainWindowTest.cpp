@@ -42,6 +42,14 @@ DetailSection *section(const DetailView &detail, const QString &id)
     return nullptr;
 }
 
+// Whether the app's section says it is not picked; nothing when the app has no section, so that a
+// missing section fails the test instead of ending the whole run.
+std::optional<bool> showsNotSelected(const WindowHarness &window, const QString &name)
+{
+    const DetailSection *shown = section(window.detail(), window.bundle(name));
+    return shown ? std::optional(shown->showsNotSelected()) : std::nullopt;
+}
+
 PathLine *pathLine(const DetailSection &section, const QString &path)
 {
     for (PathLine *line : section.pathLines()) {
@@ -70,31 +78,45 @@ TEST(MainWindow, ListLoadsAndSizesArriveAsPreparationRuns)
     EXPECT_EQ(window.row(u"Gamma"_s).data(AppListItemModel::statusRole).toString(), u"Used recently"_s);
 }
 
-TEST(MainWindow, SearchHidesFilterBarAndSummaryAndBlanksBringThemBack)
+TEST(MainWindow, AnyNonBlankSearchHidesFilterBarAndSummaryAndBlanksBringThemBack)
 {
+    struct SearchCase {
+        QString typed;
+        bool searching;
+        QStringList shown;
+    };
+    // The unused filter is on: a search looks through every app, blanks leave the filter as it was.
+    const QStringList unused {u"Alpha"_s, u"Beta"_s};
+    const SearchCase cases[] = {
+        {u"g"_s, true, {u"Gamma"_s}},
+        {u"R"_s, true, {u"Runner"_s}},
+        {u"gam"_s, true, {u"Gamma"_s}},
+        {u"  gam  "_s, true, {u"Gamma"_s}},
+        {u" b"_s, true, {u"Beta"_s}},
+        {u"z"_s, true, {}},
+        {u" "_s, false, unused},
+        {u"   "_s, false, unused},
+    };
     WindowHarness window;
     ASSERT_TRUE(window.waitUntilReady());
     QTest::mouseClick(window.list().filterBar()->unusedSegment(), Qt::LeftButton);
     EXPECT_EQ(window.model().filter(), ListFilter::unused);
     EXPECT_TRUE(window.list().unusedSummary()->isVisible());
-    EXPECT_EQ(window.shownApps(), (QStringList {u"Alpha"_s, u"Beta"_s}));
+    EXPECT_EQ(window.shownApps(), unused);
 
-    QTest::keyClicks(window.view().searchField(), u"gam"_s);
-    EXPECT_EQ(window.model().query(), u"gam"_s);
-    EXPECT_FALSE(window.list().filterBar()->isVisible());
-    EXPECT_FALSE(window.list().unusedSummary()->isVisible());
-    EXPECT_EQ(window.shownApps(), (QStringList {u"Gamma"_s}));
-
-    window.view().searchField()->clear();
-    QTest::keyClicks(window.view().searchField(), u"   "_s);
-    EXPECT_TRUE(window.list().filterBar()->isVisible());
-    EXPECT_TRUE(window.list().unusedSummary()->isVisible());
-    EXPECT_EQ(window.shownApps(), (QStringList {u"Alpha"_s, u"Beta"_s}));
-
-    window.view().searchField()->clear();
-    QTest::keyClicks(window.view().searchField(), u"nothing like it"_s);
-    EXPECT_EQ(window.list().emptyText(), u"No apps match"_s);
-    EXPECT_FALSE(window.list().showAllButton()->isVisible());
+    for (const SearchCase &search : cases) {
+        SCOPED_TRACE("typed \"" + search.typed.toStdString() + '"');
+        window.view().searchField()->clear();
+        QTest::keyClicks(window.view().searchField(), search.typed);
+        EXPECT_EQ(window.model().query(), search.typed);
+        EXPECT_EQ(window.list().filterBar()->isVisible(), !search.searching);
+        EXPECT_EQ(window.list().unusedSummary()->isVisible(), !search.searching);
+        EXPECT_EQ(window.shownApps(), search.shown);
+        if (search.shown.isEmpty()) {
+            EXPECT_EQ(window.list().emptyText(), u"No apps match"_s);
+            EXPECT_FALSE(window.list().showAllButton()->isVisible());
+        }
+    }
 }
 
 TEST(MainWindow, UnusedFilterWithoutUnusedAppsOffersAllApps)
@@ -147,11 +169,11 @@ TEST(MainWindow, PickedAppsShowTheirSectionsInPickOrderAndTheFocusedOneLast)
     window.click(u"Gamma"_s, Hit::row);
     EXPECT_EQ(window.model().focused(), window.bundle(u"Gamma"_s));
     EXPECT_EQ(sectionNames(window.detail()), (QStringList {u"Beta"_s, u"Alpha"_s, u"Gamma"_s}));
-    EXPECT_TRUE(section(window.detail(), window.bundle(u"Gamma"_s))->showsNotSelected());
-    EXPECT_FALSE(section(window.detail(), window.bundle(u"Alpha"_s))->showsNotSelected());
+    EXPECT_EQ(showsNotSelected(window, u"Gamma"_s), true);
+    EXPECT_EQ(showsNotSelected(window, u"Alpha"_s), false);
 
     window.click(u"Gamma"_s, Hit::checkbox);
-    EXPECT_FALSE(section(window.detail(), window.bundle(u"Gamma"_s))->showsNotSelected());
+    EXPECT_EQ(showsNotSelected(window, u"Gamma"_s), false);
 }
 
 TEST(MainWindow, DetailSectionGroupsTheLeftoversAndUntickingChangesTheSizeAtOnce)

@@ -4,7 +4,10 @@
 #include "Design/UxLinkButton.h"
 #include "Design/UxMinorCardFrame.h"
 #include "Design/UxSpinner.h"
+#include "Language/Format.h"
+#include "Platform/RemovalJournal.h"
 #include "Printers.h"
+#include "TreeSnapshot.h"
 #include "Views/AppListItemModel.h"
 #include "Views/BottomBar.h"
 #include "Views/ConfirmSheet.h"
@@ -17,9 +20,14 @@
 #include "WindowHarness.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -146,6 +154,7 @@ TEST(RemovalFlow, ReturnConfirmsTheBarShowsOnlyTheSpinnerAndTheFilesGoToTheTrash
 TEST(RemovalFlow, PutBackOnTheResultScreenReturnsEveryItemToItsPlace)
 {
     WindowHarness window;
+    const auto before = TreeSnapshot::take(window.mac().root());
     ASSERT_TRUE(pickAndWait(window, {u"Alpha"_s}));
     const QStringList moved {window.bundle(u"Alpha"_s), window.alphaCache(), window.alphaSupport()};
     ConfirmSheet *sheet = openSheet(window);
@@ -162,6 +171,80 @@ TEST(RemovalFlow, PutBackOnTheResultScreenReturnsEveryItemToItsPlace)
         },
         10000));
     EXPECT_TRUE(window.trash().trashed().isEmpty());
+    EXPECT_EQ(TreeSnapshot::take(window.mac().root()), before) << "every byte is back as it was";
+}
+
+// A folder mounted over itself cannot be renamed (the kernel answers EBUSY), so it is a leftover
+// that fails to move however privileged the test is. Unmounted when the test ends.
+class BusyFolder final
+{
+public:
+    explicit BusyFolder(const QString &path)
+        : m_path(QFile::encodeName(path))
+    {
+        if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) == 0)
+            m_mounted = true;
+        else
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~BusyFolder()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    BusyFolder(const BusyFolder &) = delete;
+    BusyFolder &operator=(const BusyFolder &) = delete;
+
+    bool isBusy() const { return m_mounted; }
+    QString error() const { return m_error; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+    QString m_error;
+};
+
+TEST(RemovalFlow, APartlyFailedRemovalIsJournaledAndWhatMovedIsPutBack)
+{
+    WindowHarness window;
+    ASSERT_TRUE(pickAndWait(window, {u"Alpha"_s}));
+    const BusyFolder busy(window.alphaCache());
+    if (!busy.isBusy())
+        GTEST_SKIP() << "cannot bind-mount a folder here (" << busy.error().toStdString() << "); needs root";
+    ConfirmSheet *sheet = openSheet(window);
+    ASSERT_TRUE(sheet);
+    QTest::keyClick(sheet, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
+
+    const AppListPhase done = window.model().phase();
+    ASSERT_EQ(done.kind, AppListPhase::Case::done);
+    EXPECT_EQ(done.report.failed.keys(), QStringList {window.alphaCache()});
+    const QStringList moved = done.report.trashed;
+    ASSERT_TRUE(moved.contains(window.bundle(u"Alpha"_s)));
+    ASSERT_TRUE(moved.contains(window.alphaSupport()));
+    const ResultView &result = *window.view().resultView();
+    EXPECT_EQ(result.headline()->text(), u"1 app, "_s + Format::bytes(done.bytes) + u" moved to the Trash."_s);
+    EXPECT_EQ(problemRows(result), QStringList {window.alphaCache() + u" [Finder]"_s});
+
+    // The journal holds what moved, and only that.
+    ASSERT_TRUE(done.journal);
+    const std::optional<JournaledRemoval> journal = RemovalJournal::read(*done.journal);
+    ASSERT_TRUE(journal);
+    QStringList journaled;
+    for (const JournalEntry &entry : journal->items)
+        journaled.append(entry.path);
+    EXPECT_EQ(journaled, moved);
+
+    UxButton *putBack = window.view().resultView()->putBackButton();
+    ASSERT_TRUE(putBack && putBack->isVisible());
+    QTest::mouseClick(putBack, Qt::LeftButton);
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            return std::all_of(moved.cbegin(), moved.cend(), [](const QString &path) { return QFile::exists(path); });
+        },
+        10000));
+    EXPECT_TRUE(window.trash().trashed().isEmpty());
+    EXPECT_TRUE(QFileInfo(window.alphaCache()).isDir()) << "the item that failed never left its place";
 }
 
 TEST(RemovalFlow, LeftoversWithoutTheirAppAreCountedAsItems)
