@@ -19,8 +19,8 @@ const QList<CliCommand> &all()
             required, &runScan},
         {u"remove"_s,
             u"[--dry-run] [--yes|-y] [--keep-app] [--exclude PATH]... [--no-name-matches]\n"
-            u"[--no-containers] [--json] APP..."_s,
-            {u"dry-run"_s, u"yes"_s, u"keep-app"_s, u"no-name-matches"_s, u"no-containers"_s, u"json"_s},
+            u"[--related] [--no-containers] [--json] APP..."_s,
+            {u"dry-run"_s, u"yes"_s, u"keep-app"_s, u"no-name-matches"_s, u"related"_s, u"no-containers"_s, u"json"_s},
             {u"exclude"_s}, required, &runRemove},
         {u"check"_s, u"[--app] [--json] PATH..."_s, {u"app"_s, u"json"_s}, {}, required, &runCheck},
         {u"undo"_s, u"[--list] [--json]"_s, {u"list"_s, u"json"_s}, {}, none, &runUndo},

@@ -28,6 +28,12 @@ QJsonObject planJson(const RemovalPlan &plan, const CliSession &session)
                     item.insert(u"kind"_s, CliJson::kindName(found.kind));
                     item.insert(u"reason"_s, CliJson::reason(found.reason));
                 }
+                for (const RelatedLeftover &related : row->scan->related) {
+                    if (related.url != path)
+                        continue;
+                    item.insert(u"kind"_s, u"related"_s);
+                    item.insert(u"reason"_s, CliJson::reason(related.reason));
+                }
             }
             items.append(item);
         }
@@ -77,11 +83,13 @@ bool names(const QString &given, const QString &path)
     return !canonical.isEmpty() && QFileInfo(path).canonicalFilePath() == canonical;
 }
 
-// Unticks what the options leave out. An --exclude that names nothing found for the picked apps
-// is refused with its path: a mistyped exclusion would otherwise move what was meant to stay.
+// Ticks the related items, which are never moved unless asked for, then unticks what the options
+// leave out. An --exclude that names nothing found for the picked apps is refused with its path:
+// a mistyped exclusion would otherwise move what was meant to stay.
 std::optional<QString> untick(CliSession &session, const QStringList &ids, const CliArguments &arguments)
 {
     AppListModel &model = session.model();
+    const bool related = arguments.has(u"related"_s);
     const bool keepApp = arguments.has(u"keep-app"_s);
     const bool noNameMatches = arguments.has(u"no-name-matches"_s);
     const QStringList excluded = arguments.valuesOf(u"exclude"_s);
@@ -94,6 +102,12 @@ std::optional<QString> untick(CliSession &session, const QStringList &ids, const
         if (row->scan) {
             for (const Leftover &item : row->scan->items)
                 paths.append({item.url, noNameMatches && item.kind.kind == LeftoverKind::Case::nameMatch});
+            for (const RelatedLeftover &item : row->scan->related) {
+                if (!related)
+                    continue;
+                model.setChecked(item.url, id, true);
+                paths.append({item.url, false});
+            }
         }
         for (auto [path, leftOut] : paths) {
             for (qsizetype i = 0; i < excluded.size(); ++i) {

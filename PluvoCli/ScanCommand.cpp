@@ -23,8 +23,15 @@ QJsonObject scanJson(const AppRow &row, bool sizes)
             entry.insert(u"bytes"_s, row.bytes.value(item.url, 0));
         items.append(entry);
     }
+    QJsonArray related;
+    for (const RelatedLeftover &item : row.scan->related) {
+        QJsonObject entry {{u"path"_s, item.url}, {u"reason"_s, CliJson::reason(item.reason)}};
+        if (sizes)
+            entry.insert(u"bytes"_s, row.relatedBytes.value(item.url, 0));
+        related.append(entry);
+    }
     QJsonObject scan {{u"app"_s, CliJson::identity(row.app)}, {u"items"_s, items},
-        {u"skippedForPermission"_s, row.scan->skippedForPermission}};
+        {u"skippedForPermission"_s, row.scan->skippedForPermission}, {u"related"_s, related}};
     if (sizes)
         scan.insert(u"bundleBytes"_s, row.bytes.value(row.id(), 0));
     return scan;
@@ -33,7 +40,7 @@ QJsonObject scanJson(const AppRow &row, bool sizes)
 void printScan(CliConsole &console, const AppRow &row, bool sizes, const QString &skippedNotice)
 {
     const auto sized = [&](const QString &path) {
-        return sizes ? QStringList {u"    "_s + path, Format::bytes(row.bytes.value(path, 0))}
+        return sizes ? QStringList {u"    "_s + path, Format::bytes(row.bytesOf(path))}
                      : QStringList {u"    "_s + path};
     };
     const auto group = [&](const QString &title, LeftoverKind::Case kind, QList<QStringList> &table) {
@@ -63,6 +70,10 @@ void printScan(CliConsole &console, const AppRow &row, bool sizes, const QString
         leftTitled = true;
         table.append({u"    "_s + item.url, LeftoverWording::leftInPlaceNote(item.kind)});
     }
+    if (!row.scan->related.isEmpty())
+        table.append({u"  "_s + LeftoverWording::relatedGroupTitle() + u" — "_s + LeftoverWording::relatedNote()});
+    for (const RelatedLeftover &item : row.scan->related)
+        table.append(sized(item.url) << LeftoverWording::reason(item.reason));
     console.table(table);
     if (row.scan->skippedForPermission)
         console.print(u"  "_s + skippedNotice);

@@ -1,11 +1,13 @@
 // The whole preparation of the list model as the window runs it (catalog, owners, running state,
 // then every row's leftover scan and sizes) on a generated Mac of 300 applications, against
 // `du -s -l` over the same bundles and leftovers, warm cache, interleaved rounds. The scans of
-// every application from one Library reading are also timed on their own. `--quarter` runs on
-// a tree a quarter the size.
+// every application from one Library reading, related items included, are also timed on their
+// own. `--quarter` runs on a tree a quarter the size.
 
 #include "BenchMac.h"
 #include "BenchTiming.h"
+#include "Leftovers/LibrarySnapshot.h"
+#include "Leftovers/RelatedClaims.h"
 #include "Model/AppListModel.h"
 #include "Platform/PluvoEnvironment.h"
 
@@ -75,16 +77,38 @@ Preparation prepareAll(const PluvoEnvironment::Paths &paths)
     return result;
 }
 
-// One Library reading for every listed application, then each application's scan from it.
-qint64 scanAll(const PluvoEnvironment::Paths &paths, const QList<AppIdentity> &apps, qint64 &items)
+struct Scans {
+    qint64 nanoseconds = 0;
+    qint64 processor = 0; ///< processor time; on a busy machine the elapsed time says little
+    qint64 relatedNanoseconds = 0; ///< of which the related step: the claims, then each app's share
+    qint64 relatedProcessor = 0;
+    qint64 items = 0;
+    qint64 related = 0;
+};
+
+// One Library reading for every listed application, then each application's scan from it, then
+// the related step over the same reading, as the composition root wires them.
+Scans scanAll(const PluvoEnvironment::Paths &paths, const QList<AppIdentity> &apps)
 {
+    const LeftoverFinder finder {
+        .home = paths.home, .systemLibrary = PluvoEnvironment::systemLibrary(paths.root), .canReadContainers = true};
+    Scans result;
+    const qint64 processorBefore = BenchTiming::processorTime();
     QElapsedTimer timer;
     timer.start();
-    const AppListModel::LeftoverSearch search = PluvoEnvironment::finder(paths, true)(apps);
-    items = 0;
+    const LibrarySnapshot snapshot(finder, apps);
     for (const AppIdentity &app : apps)
-        items += search(app).items.size();
-    return timer.nsecsElapsed();
+        result.items += snapshot.scan(app).items.size();
+    const qint64 relatedStart = timer.nsecsElapsed();
+    const qint64 relatedProcessorStart = BenchTiming::processorTime();
+    const RelatedClaims claims(snapshot);
+    for (const AppIdentity &app : apps)
+        result.related += claims.of(app).size();
+    result.nanoseconds = timer.nsecsElapsed();
+    result.processor = BenchTiming::processorTime() - processorBefore;
+    result.relatedNanoseconds = result.nanoseconds - relatedStart;
+    result.relatedProcessor = BenchTiming::processorTime() - relatedProcessorStart;
+    return result;
 }
 
 qint64 childProcessorTime()
@@ -133,8 +157,10 @@ int main(int argc, char **argv)
         static_cast<long long>(first.paths.size()));
     QList<double> ratios;
     QList<qint64> scanTimes;
+    QList<qint64> scanProcessor;
+    QList<qint64> relatedTimes;
     qint64 duKilobytes = 0;
-    qint64 items = 0;
+    Scans scans;
     for (int round = 1; round <= Config::rounds; ++round) {
         // The order alternates, so that neither side always runs right after the other.
         qint64 du = 0;
@@ -152,19 +178,27 @@ int main(int argc, char **argv)
             ours = prepareAll(paths);
             measureDu();
         }
-        const qint64 scans = scanAll(paths, apps, items);
+        scans = scanAll(paths, apps);
         ratios.append(double(ours.nanoseconds) / double(du));
-        scanTimes.append(scans);
+        scanTimes.append(scans.nanoseconds);
+        scanProcessor.append(scans.processor);
+        relatedTimes.append(scans.relatedNanoseconds);
         std::printf("round %d: du %.3f s, preparation %.3f s (loading %.3f s), ratio %.2fx; processor time du "
-                    "%.3f s, preparation %.3f s (%.2f cores busy); scans of all apps %.3f s\n",
+                    "%.3f s, preparation %.3f s (%.2f cores busy); scans of all apps %.3f s (processor %.3f s; "
+                    "related step %.3f s, processor %.3f s)\n",
             round, du / 1e9, ours.nanoseconds / 1e9, ours.loading / 1e9, ratios.last(), duProcessor / 1e9,
-            ours.cores * ours.nanoseconds / 1e9, ours.cores, scans / 1e9);
+            ours.cores * ours.nanoseconds / 1e9, ours.cores, scans.nanoseconds / 1e9, scans.processor / 1e9,
+            scans.relatedNanoseconds / 1e9, scans.relatedProcessor / 1e9);
     }
-    std::printf("totals: du %lld KiB (folders included), preparation %lld KiB (regular files only), %lld items\n",
-        static_cast<long long>(duKilobytes), static_cast<long long>(first.bytes / 1024), static_cast<long long>(items));
+    std::printf("totals: du %lld KiB (folders included), preparation %lld KiB (regular files only), %lld items, "
+                "%lld related items\n",
+        static_cast<long long>(duKilobytes), static_cast<long long>(first.bytes / 1024),
+        static_cast<long long>(scans.items), static_cast<long long>(scans.related));
     std::printf(
         "median preparation / du ratio: %.2fx (target at most %s)\n", median(ratios), quarter ? "0.6x" : "0.45x");
-    std::printf("median scans of all apps: %.3f s (target under 0.1 s on the quarter tree)\n", median(scanTimes) / 1e9);
+    std::printf("median scans of all apps: %.3f s, processor %.3f s, of which the related step %.3f s (target under "
+                "0.1 s)\n",
+        median(scanTimes) / 1e9, median(scanProcessor) / 1e9, median(relatedTimes) / 1e9);
     std::printf("peak memory (VmHWM): %.1f MB (target under 100 MB)\n", BenchMac::peakMemory() / 1e6);
     std::printf("cleaning up...\n");
     return 0;

@@ -8,6 +8,7 @@
 #include "Leftovers/DiskSize.h"
 #include "Leftovers/LeftoverFinder.h"
 #include "Leftovers/LibrarySnapshot.h"
+#include "Leftovers/RelatedClaims.h"
 #include "Platform/DirectTrasher.h"
 #include "Platform/FinderTrasher.h"
 #include "Platform/LastUsedReader.h"
@@ -149,7 +150,12 @@ AppListModel::LeftoverFinding finder(const Paths &paths, bool canReadContainers)
         .home = paths.home, .systemLibrary = systemLibrary(paths.root), .canReadContainers = canReadContainers};
     return [finder](const QList<AppIdentity> &known) -> AppListModel::LeftoverSearch {
         const auto snapshot = std::make_shared<const LibrarySnapshot>(finder, known);
-        return [snapshot](const AppIdentity &app) { return snapshot->scan(app); };
+        const auto related = std::make_shared<const RelatedClaims>(*snapshot);
+        return [snapshot, related](const AppIdentity &app) {
+            LeftoverScan scan = snapshot->scan(app);
+            scan.related = related->of(app);
+            return scan;
+        };
     };
 }
 

@@ -11,6 +11,7 @@
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
 #include "Views/PathLine.h"
+#include "Views/RelatedGroup.h"
 #include "Views/ShowInFinderLink.h"
 
 #include <QHBoxLayout>
@@ -116,7 +117,7 @@ void DetailSection::setRow(const AppRow &row, bool selected)
         rebuildGroups(row);
     const QSet<QString> checked = row.checkedPaths();
     for (PathLine *line : std::as_const(m_lines))
-        line->setState(checked.contains(line->path()), row.bytes.value(line->path(), 0));
+        line->setState(checked.contains(line->path()), row.bytesOf(line->path()));
 }
 
 void DetailSection::rebuildGroups(const AppRow &row)
@@ -152,11 +153,20 @@ void DetailSection::rebuildGroups(const AppRow &row)
     }
     if (!locked.isEmpty())
         addLeftInPlace(locked);
+    if (!row.scan->related.isEmpty()) {
+        auto *related = new RelatedGroup(row.scan->related, m_home, m_groups);
+        for (PathLine *line : related->lines()) {
+            connect(line, &PathLine::checkedChanged, this,
+                [this](const QString &changed, bool checked) { Q_EMIT checkedChanged(changed, m_id, checked); });
+            m_lines.append(line);
+        }
+        groups->addWidget(related);
+    }
     if (row.scan->skippedForPermission)
         addPermissionNotice();
     const QSet<QString> checked = row.checkedPaths();
     for (PathLine *line : std::as_const(m_lines))
-        line->setState(checked.contains(line->path()), row.bytes.value(line->path(), 0));
+        line->setState(checked.contains(line->path()), row.bytesOf(line->path()));
 }
 
 void DetailSection::addGroup(const QString &title, const QList<Leftover> &items, const QString &note)

@@ -44,6 +44,42 @@ QString permissionNotice()
         u"Some locations were not checked: Full Disk Access is off"_s);
 }
 
+QString relatedGroupTitle()
+{
+    return L(u"관련 있어 보이는 항목"_s, u"Probably related"_s);
+}
+
+QString relatedNote()
+{
+    return L(u"이 앱의 것일 가능성이 높지만 확실하지 않습니다. 확인한 다음 선택하세요"_s,
+        u"Likely this app's, but not certain: check before you tick them"_s);
+}
+
+QString relatedRuleNote(LeftoverReason::Rule rule)
+{
+    switch (rule) {
+    case LeftoverReason::Rule::identifierContinued:
+        return L(u"비슷한 ID"_s, u"Similar identifier"_s);
+    case LeftoverReason::Rule::sameMaker:
+        return L(u"같은 개발사"_s, u"Same maker"_s);
+    case LeftoverReason::Rule::sameTeam:
+        return L(u"같은 개발자 팀"_s, u"Same team"_s);
+    case LeftoverReason::Rule::makerFolder:
+        return L(u"개발사 폴더"_s, u"Maker's folder"_s);
+    case LeftoverReason::Rule::nameContinued:
+        return L(u"비슷한 이름"_s, u"Similar name"_s);
+    case LeftoverReason::Rule::bundleIdentifier:
+    case LeftoverReason::Rule::nestedBundleIdentifier:
+    case LeftoverReason::Rule::applicationGroup:
+    case LeftoverReason::Rule::teamPrefixed:
+    case LeftoverReason::Rule::launchdJob:
+    case LeftoverReason::Rule::nameMatch:
+    case LeftoverReason::Rule::sharedWith:
+        break;
+    }
+    return {};
+}
+
 QString reason(const LeftoverReason &reason)
 {
     const QString key = u": "_s + reason.key;
@@ -61,6 +97,16 @@ QString reason(const LeftoverReason &reason)
         return L(u"이 앱을 가리키는 백그라운드 작업입니다"_s, u"A background job that names this app"_s) + key;
     case LeftoverReason::Rule::nameMatch:
         return L(u"앱과 이름이 같습니다"_s, u"Named like the app"_s) + key;
+    case LeftoverReason::Rule::identifierContinued:
+        return L(u"앱의 ID로 시작합니다"_s, u"Begins with the app's identifier"_s) + key;
+    case LeftoverReason::Rule::sameMaker:
+        return L(u"같은 개발사의 다른 ID입니다"_s, u"Another identifier of the app's maker"_s) + key;
+    case LeftoverReason::Rule::sameTeam:
+        return L(u"앱과 개발자 팀이 같습니다"_s, u"The app's developer team"_s) + key;
+    case LeftoverReason::Rule::makerFolder:
+        return L(u"앱 개발사의 폴더입니다"_s, u"The folder of the app's maker"_s) + key;
+    case LeftoverReason::Rule::nameContinued:
+        return L(u"앱 이름으로 시작합니다"_s, u"Begins with the app's name"_s) + key;
     case LeftoverReason::Rule::sharedWith:
         break;
     }

@@ -126,8 +126,10 @@ void LibrarySnapshot::index()
     }
     std::sort(m_keys.begin(), m_keys.end());
     std::sort(m_programs.begin(), m_programs.end());
-    for (qsizetype position = 0; position < m_known.size(); ++position)
+    for (qsizetype position = 0; position < m_known.size(); ++position) {
         m_knownByName[folded(m_known.at(position).name)].append(position);
+        m_knownUrls.insert(m_known.at(position).url);
+    }
 }
 
 LeftoverScan LibrarySnapshot::scan(const AppIdentity &app) const
@@ -165,6 +167,32 @@ LeftoverScan LibrarySnapshot::scan(const AppIdentity &app) const
         }
     }
     return result;
+}
+
+bool LibrarySnapshot::isClaimed(qsizetype index) const
+{
+    const Item &item = m_items.at(index);
+    if (m_owners.firstOwner(item.keys))
+        return true;
+    for (const QString &program : item.job.programPaths) {
+        for (qsizetype slash = program.indexOf(u'/', 1); slash > 0; slash = program.indexOf(u'/', slash + 1)) {
+            if (m_knownUrls.contains(program.left(slash)))
+                return true;
+        }
+    }
+    if (item.isSystem || !LeftoverFinder::nameMatchLocations().contains(item.location))
+        return false;
+    const auto namedLike = [&](const QString &name) {
+        const QList<qsizetype> sameName = m_knownByName.value(folded(name));
+        return std::any_of(sameName.cbegin(), sameName.cend(), [&](qsizetype position) {
+            return QString::compare(m_known.at(position).name, name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (namedLike(item.name))
+        return true;
+    const QString updater = LeftoverFinder::updaterCacheSuffix();
+    return item.location == LeftoverFinder::updaterCacheLocation() && item.name.size() >= updater.size()
+        && item.name.endsWith(updater, Qt::CaseInsensitive) && namedLike(item.name.chopped(updater.size()));
 }
 
 bool LibrarySnapshot::nameIsUnique(const AppIdentity &app, const QList<qsizetype> &excluded) const

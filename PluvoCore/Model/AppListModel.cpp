@@ -11,6 +11,7 @@ namespace {
 struct Preparation {
     LeftoverScan scan;
     QMap<QString, qint64> sizes;
+    QMap<QString, qint64> relatedSizes;
 };
 
 // Runs on copies only, so it never touches the model: once the Library reading is there, the
@@ -26,9 +27,12 @@ QCoro::Task<Preparation> measure(
     QStringList paths {app.url};
     for (const Leftover &item : result.scan.items)
         paths.append(item.url);
+    const qsizetype found = paths.size();
+    for (const RelatedLeftover &item : result.scan.related)
+        paths.append(item.url);
     const QList<qint64> sizes = co_await sizer(paths);
     for (qsizetype i = 0; i < paths.size(); ++i)
-        result.sizes.insert(paths.at(i), sizes.value(i));
+        (i < found ? result.sizes : result.relatedSizes).insert(paths.at(i), sizes.value(i));
     co_return result;
 }
 
@@ -164,6 +168,7 @@ QCoro::Task<> AppListModel::prepare(QString id)
         co_return;
     current->scan = result.scan;
     current->bytes = result.sizes;
+    current->relatedBytes = result.relatedSizes;
     Q_EMIT changed();
 }
 
@@ -246,6 +251,7 @@ void AppListModel::invalidateScans()
     for (AppRow &row : m_rows) {
         row.scan.reset();
         row.bytes.clear();
+        row.relatedBytes.clear();
     }
     Q_EMIT changed();
 }

@@ -26,8 +26,9 @@ public:
     using Phase = AppListPhase;
 
     using AppsQuery = std::function<QCoro::Task<QList<AppIdentity>>()>;
-    /// The leftover search over one reading of the Library (`LibrarySnapshot::scan`): its others
-    /// are the known applications at other paths. Synchronous, run off the GUI thread.
+    /// The leftover search over one reading of the Library (`LibrarySnapshot::scan`, with the
+    /// related items of `RelatedClaims`): its others are the known applications at other paths.
+    /// Synchronous, run off the GUI thread.
     using LeftoverSearch = std::function<LeftoverScan(const AppIdentity &app)>;
     /// Reads the Library once for every known application and returns the search that answers
     /// from that reading (`LibrarySnapshot`). Synchronous, run off the GUI thread.

@@ -78,6 +78,8 @@ std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
         if (row.scan) {
             for (const Leftover &item : row.scan->items)
                 candidates.append(item.url);
+            for (const RelatedLeftover &item : row.scan->related)
+                candidates.append(item.url);
         }
         const QSet<QString> checked = row.checkedPaths();
         QStringList taken;
@@ -88,7 +90,7 @@ std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
         if (taken.isEmpty())
             continue;
         for (const QString &path : taken) {
-            const qint64 size = row.bytes.value(path, 0);
+            const qint64 size = row.bytesOf(path);
             plan.sizes.insert(path, size);
             plan.bytes += size;
         }

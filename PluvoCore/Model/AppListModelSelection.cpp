@@ -225,11 +225,21 @@ void AppListModel::setChecked(const QString &path, const QString &rowId, bool ch
     if (m_phase.kind != Phase::Case::ready)
         return;
     AppRow *row = findRow(rowId);
-    if (!row || !row->selectablePaths().contains(path))
+    if (!row)
         return;
-    if (checked)
-        row->unchecked.remove(path);
-    else
-        row->unchecked.insert(path);
+    // A found item is ticked until unticked; a related one is unticked until ticked.
+    if (row->selectablePaths().contains(path)) {
+        if (checked)
+            row->unchecked.remove(path);
+        else
+            row->unchecked.insert(path);
+    } else if (row->relatedPaths().contains(path)) {
+        if (checked)
+            row->ticked.insert(path);
+        else
+            row->ticked.remove(path);
+    } else {
+        return;
+    }
     Q_EMIT changed();
 }

@@ -12,9 +12,25 @@ QSet<QString> AppRow::selectablePaths() const
     return paths;
 }
 
+QSet<QString> AppRow::relatedPaths() const
+{
+    QSet<QString> paths;
+    if (scan) {
+        for (const RelatedLeftover &item : scan->related)
+            paths.insert(item.url);
+    }
+    return paths;
+}
+
 QSet<QString> AppRow::checkedPaths() const
 {
-    return selectablePaths().subtract(unchecked);
+    return selectablePaths().subtract(unchecked).unite(relatedPaths().intersect(ticked));
+}
+
+qint64 AppRow::bytesOf(const QString &path) const
+{
+    const auto found = bytes.constFind(path);
+    return found != bytes.cend() ? *found : relatedBytes.value(path, 0);
 }
 
 qint64 AppRow::totalBytes() const
@@ -29,6 +45,6 @@ qint64 AppRow::totalCheckedBytes() const
 {
     qint64 total = 0;
     for (const QString &path : checkedPaths())
-        total += bytes.value(path, 0);
+        total += bytesOf(path);
     return total;
 }

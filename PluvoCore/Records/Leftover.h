@@ -2,6 +2,7 @@
 
 #include "Records/LeftoverKind.h"
 #include "Records/LeftoverReason.h"
+#include "Records/RelatedLeftover.h"
 
 #include <QList>
 
@@ -21,6 +22,8 @@ struct Leftover {
 struct LeftoverScan {
     QList<Leftover> items; ///< in the order the finder produced them
     bool skippedForPermission = false;
+    /// Likely the application's too, by looser rules; kept apart from `items`, in Library order.
+    QList<RelatedLeftover> related;
 
     friend bool operator==(const LeftoverScan &, const LeftoverScan &) = default;
 };

@@ -17,6 +17,16 @@ QString reasonRuleName(LeftoverReason::Rule rule)
         return QStringLiteral("nameMatch");
     case LeftoverReason::Rule::sharedWith:
         return QStringLiteral("sharedWith");
+    case LeftoverReason::Rule::identifierContinued:
+        return QStringLiteral("identifierContinued");
+    case LeftoverReason::Rule::sameMaker:
+        return QStringLiteral("sameMaker");
+    case LeftoverReason::Rule::sameTeam:
+        return QStringLiteral("sameTeam");
+    case LeftoverReason::Rule::makerFolder:
+        return QStringLiteral("makerFolder");
+    case LeftoverReason::Rule::nameContinued:
+        return QStringLiteral("nameContinued");
     }
     Q_UNREACHABLE();
 }

@@ -13,6 +13,12 @@ struct LeftoverReason {
                     ///< bundle
         nameMatch, ///< the application's name (or its name and the updater suffix) the item is named by
         sharedWith, ///< the key by which another application claims the item too
+        // Related items, offered unticked: likely the application's, never certain.
+        identifierContinued, ///< the application's bundle identifier, continued or in another letter case
+        sameMaker, ///< the maker prefix of the bundle identifier, when no other known application shares the maker
+        sameTeam, ///< the signing team, in front of the item's name
+        makerFolder, ///< the maker's word of the bundle identifier, as a folder's whole name
+        nameContinued, ///< the application's name, continued or written without its spaces
     };
 
     Rule rule = Rule::bundleIdentifier;

@@ -81,10 +81,16 @@ TEST(CliJsonShape, Scan)
     ASSERT_EQ(scans.size(), 2);
     const Shape item {{u"path"_s, string}, {u"kind"_s, string}, {u"reason"_s, object}, {u"bytes"_s, number}};
     QStringList kinds;
+    const Shape related {{u"path"_s, string}, {u"reason"_s, object}, {u"bytes"_s, number}};
     for (const QJsonValue &scan : scans) {
         expectShape(scan,
-            {{u"app"_s, object}, {u"items"_s, array}, {u"skippedForPermission"_s, boolean}, {u"bundleBytes"_s, number}},
+            {{u"app"_s, object}, {u"items"_s, array}, {u"skippedForPermission"_s, boolean}, {u"bundleBytes"_s, number},
+                {u"related"_s, array}},
             "scan");
+        for (const QJsonValue &each : scan[u"related"_s].toArray()) {
+            expectShape(each, related, "related");
+            expectShape(each[u"reason"_s], reasonShape, "reason");
+        }
         expectShape(scan[u"app"_s], identityShape, "app");
         for (const QJsonValue &each : scan[u"items"_s].toArray()) {
             const QString kind = each[u"kind"_s].toString();

@@ -16,12 +16,13 @@ TEST(LeftoverWording, EveryRuleIsToldApartInBothLanguagesWithItsKey)
         Lang::setCurrent(lang);
         QSet<QString> texts;
         for (const Rule rule : {Rule::bundleIdentifier, Rule::nestedBundleIdentifier, Rule::applicationGroup,
-                 Rule::teamPrefixed, Rule::launchdJob, Rule::nameMatch, Rule::sharedWith}) {
+                 Rule::teamPrefixed, Rule::launchdJob, Rule::nameMatch, Rule::sharedWith, Rule::identifierContinued,
+                 Rule::sameMaker, Rule::sameTeam, Rule::makerFolder, Rule::nameContinued}) {
             const QString text = LeftoverWording::reason({rule, u"com.example.app"_s});
             EXPECT_TRUE(text.endsWith(u": com.example.app"_s)) << text.toStdString();
             texts.insert(text);
         }
-        EXPECT_EQ(texts.size(), 7);
+        EXPECT_EQ(texts.size(), 12);
     }
     Lang::setCurrent(Lang::ko);
     const QString korean = LeftoverWording::reason({Rule::nameMatch, u"Example"_s});

@@ -149,6 +149,32 @@ TEST_F(AppListModelRemoval, PlanTakesTickedPathsBundleFirstWithTheirSizes)
     EXPECT_EQ(h.model().makeRemovalPlan(), std::nullopt) << "every path of every pick is unticked";
 }
 
+TEST_F(AppListModelRemoval, RelatedItemsAreLeftOutUntilTickedThenPlannedLastWithTheirSizes)
+{
+    const LeftoverReason why {LeftoverReason::Rule::sameMaker, u"com.example"_s};
+    h.scans[other.url] = {.items = {{u"/L/other"_s, LeftoverKind::exact()}},
+        .related = {{u"/L/other-maker"_s, why}, {u"/L/other-team"_s, why}}};
+    h.sizes.insert({{other.url, 100}, {u"/L/other"_s, 10}, {u"/L/other-maker"_s, 5}, {u"/L/other-team"_s, 7}});
+    h.model().toggle(other.id());
+    ASSERT_TRUE(spinUntil([&] { return h.model().canRemove(); }));
+    const AppRow row = *h.model().focusedRow();
+    EXPECT_EQ(row.bytes.size(), 2) << "the app's own sizes leave the related items out";
+    EXPECT_EQ(row.totalBytes(), 110);
+    EXPECT_EQ(row.bytesOf(u"/L/other-team"_s), 7);
+    EXPECT_EQ(h.model().makeRemovalPlan()->requests.first().paths, (QStringList {other.url, u"/L/other"_s}));
+
+    h.model().setChecked(u"/L/other-team"_s, other.id(), true);
+    h.model().setChecked(u"/L/other-team"_s, listed.id(), true);
+    const auto plan = h.model().makeRemovalPlan();
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->requests.first().paths, (QStringList {other.url, u"/L/other"_s, u"/L/other-team"_s}));
+    EXPECT_EQ(plan->bytes, 117);
+    EXPECT_EQ(h.model().selectedSummary().bytes, 117);
+
+    h.model().setChecked(u"/L/other-team"_s, other.id(), false);
+    EXPECT_EQ(h.model().makeRemovalPlan()->pathCount, 2);
+}
+
 TEST_F(AppListModelRemoval, PlanWaitsForEveryPickToBeScanned)
 {
     h.sizeGate = std::make_shared<Gate>();

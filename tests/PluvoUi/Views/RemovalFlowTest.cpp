@@ -228,10 +228,10 @@ TEST(RemovalFlow, APartlyFailedRemovalIsJournaledAndWhatMovedIsPutBack)
 
     // The journal holds what moved, and only that.
     ASSERT_TRUE(done.journal);
-    const std::optional<JournaledRemoval> journal = RemovalJournal::read(*done.journal);
-    ASSERT_TRUE(journal);
+    const JournalReading journal = RemovalJournal::read(*done.journal);
+    ASSERT_TRUE(journal.removal) << journal.problem.toStdString();
     QStringList journaled;
-    for (const JournalEntry &entry : journal->items)
+    for (const JournalEntry &entry : journal.removal->items)
         journaled.append(entry.path);
     EXPECT_EQ(journaled, moved);
 

@@ -48,6 +48,7 @@ WindowHarness::WindowHarness(const Options &options)
     mac().userFolder(u"Application Support"_s, u"Alpha"_s, 16 * 1024, 1);
     mac().systemFolder(u"Application Support"_s, u"com.example.alpha"_s, 8192, 1);
     mac().userFolder(u"Containers"_s, u"com.example.alpha"_s, 4096, 1);
+    mac().userFolder(u"Caches"_s, u"com.example.alpha-launcher"_s, 8192, 1);
 
     mac()
         .app(u"/Applications/Beta.app"_s)
@@ -124,6 +125,11 @@ QString WindowHarness::bundle(const QString &name) const
 QString WindowHarness::alphaCache() const
 {
     return mac().userLibrary(u"Caches/com.example.alpha"_s);
+}
+
+QString WindowHarness::alphaRelated() const
+{
+    return mac().userLibrary(u"Caches/com.example.alpha-launcher"_s);
 }
 
 QString WindowHarness::alphaSupport() const

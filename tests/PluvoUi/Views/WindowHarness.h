@@ -17,9 +17,9 @@ class DetailView;
 
 /// The main window, built through the real composition root on a small generated Mac and shown
 /// offscreen, for tests that use it as a person would. The Mac holds Alpha (unused, with
-/// leftovers of every kind), Beta (unused), Gamma (used last week) and Runner, which runs as a
-/// real process. With `Unused::none` every app was used recently. Whatever the window moves to
-/// the Trash lands in a Trash of the harness's own.
+/// leftovers of every kind and one related item), Beta (unused), Gamma (used last week) and
+/// Runner, which runs as a real process. With `Unused::none` every app was used recently.
+/// Whatever the window moves to the Trash lands in a Trash of the harness's own.
 class WindowHarness final
 {
 public:
@@ -60,6 +60,8 @@ public:
     QString alphaSupport() const;
     QString alphaSystemItem() const;
     QString alphaContainer() const;
+    /// Probably Alpha's: named by its identifier and a dash.
+    QString alphaRelated() const;
     const TrashSandbox &trash() const { return *m_trash; }
 
     bool isExposed() const { return m_exposed; }
