@@ -227,15 +227,12 @@ void MainView::followPhase()
         QTimer::singleShot(0, this, &MainView::placeFocus);
 }
 
-// A new screen takes the keyboard focus where its work starts, unless the user is already at
-// work on it: the search field once the list is there, the outcome after a removal.
+// A new screen takes the keyboard focus where its work starts: the search field once the list
+// is there (left alone when the user is typing in it already), the outcome after a removal.
 void MainView::placeFocus()
 {
     QWidget *const page = m_phases->currentWidget();
-    const QWidget *focused = QApplication::focusWidget();
-    if (focused == m_searchField || (focused && page->isAncestorOf(focused)))
-        return;
-    if (page == m_panesPage)
+    if (page == m_panesPage && QApplication::focusWidget() != m_searchField)
         m_searchField->setFocus(Qt::OtherFocusReason);
     else if (page == m_resultPage && m_resultView)
         m_resultView->focusOutcome();

@@ -125,6 +125,8 @@ void ResultView::offerPutBack()
     m_buttons->insertWidget(1, m_putBack);
     connect(m_putBack, &QAbstractButton::clicked, this, [this] {
         // One request per removal: the button waits, showing that it works, until the outcome.
+        // The keyboard waits on the outcome, which the disabled button could not hold.
+        focusOutcome();
         m_putBack->setEnabled(false);
         m_putBack->setText(PutBackWording::busyText());
         // Loading the list again now would drop the outcome, which arrives on this screen.
