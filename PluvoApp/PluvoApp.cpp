@@ -8,6 +8,7 @@
 #include "Platform/InstallCleanup.h"
 #include "Views/CheckForUpdatesView.h"
 #include "Views/MainView.h"
+#include "Views/MainWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -24,7 +25,6 @@ namespace {
 
 namespace Config {
 const QString title = u"Trellow Pluvo"_s;
-constexpr QSize initialSize {1040, 680};
 // The screenshot waits for every size, but never forever.
 constexpr int screenshotPollMs = 250;
 constexpr int screenshotTimeoutMs = 120'000;
@@ -112,13 +112,8 @@ bool PluvoApp::open()
     if (!folders)
         return false;
 
-    m_window = std::make_unique<QMainWindow>();
-    m_window->setObjectName(u"main"_s);
-    m_window->setWindowTitle(Config::title);
     m_mainView = new MainView(*folders);
-    m_window->setCentralWidget(m_mainView);
-    m_window->setMinimumSize(MainView::minimumWindowSize);
-    m_window->resize(Config::initialSize);
+    m_window = std::make_unique<MainWindow>(m_mainView);
     buildMenu();
     m_window->show();
     if (m_options.screenshot)

@@ -3,7 +3,6 @@
 #include "Platform/Alerting.h"
 #include "Platform/PluvoEnvironment.h"
 
-#include <QMainWindow>
 #include <QObject>
 
 #include <memory>
@@ -12,6 +11,7 @@
 class AppUpdater;
 class DemoMac;
 class MainView;
+class MainWindow;
 
 /// The application: the language chosen at launch, the options of the command line, and the one
 /// window titled "Trellow Pluvo" with its application menu.
@@ -50,7 +50,7 @@ public:
     /// Builds the demo when asked and opens the window; false after printing why it could not.
     bool open();
 
-    QMainWindow *window() const { return m_window.get(); }
+    MainWindow *window() const { return m_window.get(); }
 
 private:
     void buildMenu();
@@ -59,7 +59,7 @@ private:
 
     Options m_options;
     std::unique_ptr<DemoMac> m_demo; // outlives the window, whose model reads its tree
-    std::unique_ptr<QMainWindow> m_window;
+    std::unique_ptr<MainWindow> m_window;
     MainView *m_mainView = nullptr;
     std::shared_ptr<Alerting> m_alerts;
     AppUpdater *m_updater = nullptr; // lives as long as the application

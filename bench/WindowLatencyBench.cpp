@@ -6,6 +6,7 @@
 // GUI thread actually ran in the gap: on a machine shared with other work the two differ by the
 // time the thread waited for a core.
 
+#include "Platform/PluvoEnvironment.h"
 #include "SampleGenerator.h"
 #include "SampleMac.h"
 #include "Views/AppListView.h"
@@ -16,12 +17,14 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +37,7 @@ constexpr int scrollStepPx = 60;
 constexpr int scrollTickMs = 8;
 constexpr int scrollPasses = 3;
 constexpr double targetMs = 16.0;
+constexpr int clickedRows = 10;
 } // namespace Config
 
 double threadCpuMs()
@@ -191,6 +195,28 @@ int main(int argc, char *argv[])
     scroller.stop();
     const Figures scrolling = figuresOf(probe.stop());
 
+    // Preparations per click and per run of arrow keys, on rows whose scans were dropped.
+    const PluvoEnvironment::Paths paths = view.paths();
+    view.model().replaceFinder(PluvoEnvironment::finder(paths, true));
+    int preparations = 0;
+    QObject::connect(&view.model(), &AppListModel::preparing, [&] { ++preparations; });
+    AppRowsView *rows = view.listView()->rowsView();
+    for (int row = 0; row < Config::clickedRows; ++row) {
+        const QModelIndex index = rows->model()->index(row, 0);
+        rows->scrollTo(index);
+        const QRect rect = rows->visualRect(index);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(rect.center().x(), rect.top() + 10));
+        spinUntil([&] { return view.model().focusedRow() && view.model().focusedRow()->scan; });
+    }
+    const int clickPreparations = std::exchange(preparations, 0);
+    rows->setFocus(Qt::TabFocusReason);
+    for (int row = 0; row < Config::clickedRows; ++row)
+        QTest::keyClick(rows, Qt::Key_Down);
+    spinUntil([&] { return view.model().focusedRow() && view.model().focusedRow()->scan; });
+    QElapsedTimer settle;
+    settle.start();
+    spinUntil([&] { return settle.elapsed() >= Config::idleMs; });
+
     std::printf("%d apps, %lld rows prepared in %lld ms, list %d px tall\n", Config::apps,
         static_cast<long long>(view.model().rows().size()), static_cast<long long>(preparedMs),
         bar->maximum() + bar->pageStep());
@@ -198,5 +224,7 @@ int main(int argc, char *argv[])
     print("opening and loading", loading, idleFigures);
     print("background preparation", preparation, idleFigures);
     print("scrolling", scrolling, idleFigures);
+    std::printf("preparations: %.2f per click on a new row (%d clicks), %d for %d arrow keys in a row (1 expected)\n",
+        double(clickPreparations) / Config::clickedRows, Config::clickedRows, preparations, Config::clickedRows);
     return 0;
 }

@@ -14,6 +14,7 @@ packages=(
     libgtest-dev fonts-nanum
     clang-14 libclang-rt-14-dev
     xauth xvfb
+    python3-pyatspi at-spi2-core dbus-x11
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #include "Design/UxButtonGeometry.h"
 #include "Design/UxColor.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 
@@ -50,6 +51,8 @@ UxButton::UxButton(Style style, const QString &text, QWidget *parent)
     , m_style(style)
 {
     setFont(UxButtonGeometry::font());
+    // Return presses a focused button as Space does, in any window, not only in dialogs.
+    setAutoDefault(true);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     // The accent shadow is drawn by an effect because it reaches outside the button's own rectangle.
@@ -102,6 +105,8 @@ bool UxButton::event(QEvent *event)
         updateShadow();
         update();
     }
+    if (event->type() == QEvent::EnabledChange)
+        updateShadow();
     return QPushButton::event(event);
 }
 
@@ -111,6 +116,9 @@ void UxButton::updateShadow()
         return;
     QColor color = uxAccent().color();
     color.setAlphaF(isDown() ? 0 : Config::shadowAlpha);
+    // The effect draws its shadow under a translucent body, where it would show through: a
+    // disabled button, 0.4 opaque, would look half as strong again. It goes without one.
+    m_shadow->setEnabled(isEnabled());
     m_shadow->setColor(color);
 }
 

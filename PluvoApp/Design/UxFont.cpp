@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct StyleMetrics {
@@ -42,6 +44,9 @@ QFont uxFont(UxTextStyle style)
 QFont uxFont(UxTextStyle style, QFont::Weight weight)
 {
     QFont font = QGuiApplication::font();
+    // One family for both scripts: with Hangul from a fallback font, a Latin run in a Korean
+    // sentence would come from another family, wider and heavier than the Hangul around it.
+    font.setFamilies({u"NanumGothic"_s, font.family()});
     font.setPixelSize(metrics(style).pixelSize);
     font.setWeight(weight);
     return font;

@@ -18,6 +18,8 @@ UxLinkButton::UxLinkButton(const QString &text, const QFont &font, const UxColor
 {
     setFont(font);
     setFlat(true);
+    // Return follows a link that has focus, as Space does, in any window.
+    setAutoDefault(true);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }

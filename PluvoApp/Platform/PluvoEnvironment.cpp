@@ -77,9 +77,16 @@ QCoro::Task<QList<AppIdentity>> ownerApps(Paths paths, std::shared_ptr<ListingHa
     co_return co_await QtConcurrent::run(query);
 }
 
-QCoro::Task<QList<qint64>> measuredSizes(QStringList paths, std::stop_token stop)
+// A walk ends early when the model drops it or when the window that owns the model closes.
+QCoro::Task<QList<qint64>> measuredSizes(QStringList paths, std::stop_token walk, std::stop_token owner)
 {
-    const auto measure = [paths, stop] { return DiskSize::allocatedBytes(paths, stop); };
+    const auto measure = [paths, walk, owner] {
+        std::stop_source either;
+        const auto forward = [&either] { either.request_stop(); };
+        const std::stop_callback byWalk(walk, forward);
+        const std::stop_callback byOwner(owner, forward);
+        return DiskSize::allocatedBytes(paths, either.get_token());
+    };
     co_return co_await QtConcurrent::run(measure);
 }
 
@@ -183,7 +190,7 @@ AppListModel::LeftoverFinding finder(const Paths &paths, bool canReadContainers)
     };
 }
 
-std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContainers)
+std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContainers, std::stop_token stop)
 {
     Paths paths = given;
     paths.home = QDir::cleanPath(given.home);
@@ -199,7 +206,8 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
         .catalog = [paths, handOff] { return installedApps(paths, handOff); },
         .owners = [paths, handOff] { return ownerApps(paths, handOff); },
         .finder = finder(paths, canReadContainers),
-        .sizer = &measuredSizes,
+        .sizer = [stop](QStringList sized,
+                     std::stop_token walk) { return measuredSizes(std::move(sized), std::move(walk), stop); },
         .remover = [remover](QList<RemovalRequest> requests) { return remover.run(std::move(requests)); },
         .running = running,
         .identify = [](const QString &path) { return AppCatalog::identity(path, CodesignReader()); },

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 /// Where the application is put together: the one place that wires the platform services to the
 /// core and builds the list model.
@@ -45,8 +46,9 @@ QString systemLibrary(const SystemRoot &root);
 /// The leftover search for the user of `paths`, for the model and for `replaceFinder`.
 AppListModel::LeftoverFinding finder(const Paths &paths, bool canReadContainers);
 
-/// A list model with every service wired, not yet loaded.
-std::unique_ptr<AppListModel> makeModel(const Paths &paths, bool canReadContainers);
+/// A list model with every service wired, not yet loaded. Its size walks end early once `stop`
+/// is requested, so that whoever owns the model can end them with it.
+std::unique_ptr<AppListModel> makeModel(const Paths &paths, bool canReadContainers, std::stop_token stop = {});
 
 /// The launchd job folders to inspect for background activity: for each launchd location in
 /// text order, the system Library's then the user Library's.

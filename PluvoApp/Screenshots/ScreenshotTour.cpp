@@ -221,6 +221,8 @@ bool ScreenshotTour::run(Lang lang)
     AppListModel &model = view.model();
     view.resize(Config::windowSize);
     view.show();
+    if (!shoot(view, u"loading"_s, lang, Moment::now))
+        return false;
 
     if (!spinUntil([&] { return view.accessSheet()->isVisible(); }) || !shoot(view, u"access"_s, lang))
         return false;
@@ -231,6 +233,10 @@ bool ScreenshotTour::run(Lang lang)
     model.setFilter(ListFilter::unused);
     if (!shoot(view, u"list"_s, lang))
         return false;
+    view.resize(MainView::minimumWindowSize);
+    if (!shoot(view, u"minimum"_s, lang))
+        return false;
+    view.resize(Config::windowSize);
 
     const QStringList picks = richestRows(model, 2);
     for (const QString &id : picks)

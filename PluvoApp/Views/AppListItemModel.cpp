@@ -45,11 +45,12 @@ void AppListItemModel::refresh()
         beginResetModel();
         m_rows = rows;
         endResetModel();
-        return;
+    } else {
+        m_rows = rows;
+        if (!m_rows.isEmpty())
+            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
     }
-    m_rows = rows;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+    Q_EMIT refreshed();
 }
 
 const AppRow *AppListItemModel::rowAt(const QModelIndex &index) const

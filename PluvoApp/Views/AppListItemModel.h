@@ -7,8 +7,9 @@
 class AppIconCache;
 
 /// The rows of the list pane for a `QListView`: one item per visible app of the list model, in
-/// its order, then one item for the drag hint. Check state picks the app, and the accessible
-/// text and description carry what a row shows, so screen readers and automation read it too.
+/// its order, then one item for the drag hint. It holds the visible rows as the model last
+/// published them, so that painting never recomputes the filter or the search. Check state picks the app, and the
+/// accessible text and description carry what a row shows, so screen readers and automation read it too.
 class AppListItemModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -41,6 +42,11 @@ public:
     QModelIndex indexOf(const QString &id) const;
 
     static QString hintText();
+
+Q_SIGNALS:
+    /// The items have caught up with a change of the list model. Views that read both follow
+    /// this, not the list model, so they never see the items one change behind.
+    void refreshed();
 
 private:
     void refresh();

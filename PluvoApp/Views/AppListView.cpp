@@ -7,6 +7,7 @@
 #include "Design/UxSpinner.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
+#include "Language/ListWording.h"
 #include "Model/AppListModel.h"
 #include "Model/UnusedPolicy.h"
 #include "Platform/AppTermination.h"
@@ -38,11 +39,6 @@ constexpr int emptySpacing = 10;
 constexpr int hintPaddingY = 16;
 constexpr std::chrono::seconds quitFollowUp {1};
 } // namespace Config
-
-bool isSearching(const AppListModel &model)
-{
-    return !model.query().trimmed().isEmpty();
-}
 
 QCoro::Task<> quitApp(QPointer<AppListModel> model, QString bundleID)
 {
@@ -83,7 +79,7 @@ AppListView::AppListView(AppListModel &model, QWidget *parent)
     connect(m_selectAll, &QPushButton::clicked, &m_model, &AppListModel::selectAllUnused);
     connect(m_showAll, &QPushButton::clicked, &m_model, [this] { m_model.setFilter(ListFilter::all); });
     connect(m_rows, &AppRowsView::quitRequested, this, &AppListView::quit);
-    connect(&m_model, &AppListModel::changed, this, &AppListView::refresh);
+    connect(m_items, &AppListItemModel::refreshed, this, &AppListView::refresh);
     refresh();
 }
 
@@ -141,7 +137,7 @@ QString AppListView::emptyText() const
 
 void AppListView::refresh()
 {
-    const bool searching = isSearching(m_model);
+    const bool searching = m_model.isSearching();
     const AppListModel::Counts counts = m_model.counts();
     m_filterBar->setState(m_model.filter(), counts.all, counts.unused);
     m_filterBar->setVisible(!searching);
@@ -152,9 +148,7 @@ void AppListView::refresh()
     m_summaryLine->setVisible(showSummary);
     if (showSummary) {
         const AppListModel::Summary summary = m_model.unusedSummary();
-        const QString months = QString::number(UnusedPolicy::thresholdMonths);
-        m_summaryHeadline->setText(L(months + u"개월 넘게 안 쓴 앱 "_s + QString::number(summary.apps) + u"개"_s,
-            countEn(summary.apps, u"app"_s, u"apps"_s) + u" not used for "_s + months + u"+ months"_s));
+        m_summaryHeadline->setText(ListWording::unusedHeadline(summary.apps));
         m_summarySize->setText(Format::bytes(summary.bytes));
         m_summarySpinner->setVisible(m_model.isSizingUnused());
     }
@@ -164,10 +158,7 @@ void AppListView::refresh()
     m_content->setCurrentWidget(empty ? m_empty : static_cast<QWidget *>(m_rows));
     if (empty) {
         const bool unusedEmpty = !searching && m_model.filter() == ListFilter::unused;
-        const QString months = QString::number(UnusedPolicy::thresholdMonths);
-        m_emptyText->setText(unusedEmpty
-                ? L(months + u"개월 넘게 안 쓴 앱이 없습니다"_s, u"No apps unused for "_s + months + u"+ months"_s)
-                : L(u"찾는 앱이 없습니다"_s, u"No apps match"_s));
+        m_emptyText->setText(unusedEmpty ? ListWording::noUnusedApps() : ListWording::noMatches());
         m_showAll->setVisible(unusedEmpty);
     }
 }

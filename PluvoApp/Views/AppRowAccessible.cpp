@@ -1,24 +1,49 @@
 #include "Views/AppRowAccessible.h"
 
+#include "Language/Lang.h"
 #include "Language/ListWording.h"
 #include "Views/AppListItemModel.h"
+#include "Views/AppRowDelegate.h"
 #include "Views/AppRowsView.h"
 
-#include <QAccessible>
+using namespace Qt::StringLiterals;
 
-AppRowAccessible::AppRowAccessible(AppRowsView *view, const QPersistentModelIndex &index)
+AppRowAccessible::AppRowAccessible(AppRowsView *view, int row)
     : m_view(view)
-    , m_index(index)
-{ }
+    , m_row(row)
+{
+    m_lastChecked = state().checked;
+}
+
+QString AppRowAccessible::quitAction()
+{
+    return AppRowDelegate::quitText();
+}
+
+QModelIndex AppRowAccessible::index() const
+{
+    return m_view ? m_view->model()->index(m_row, 0) : QModelIndex();
+}
+
+bool AppRowAccessible::isHint() const
+{
+    return index().data(AppListItemModel::hintRole).toBool();
+}
 
 bool AppRowAccessible::isValid() const
 {
-    return m_view && m_index.isValid();
+    return m_view && m_row < m_view->model()->rowCount();
 }
 
 QObject *AppRowAccessible::object() const
 {
     return nullptr;
+}
+
+QWindow *AppRowAccessible::window() const
+{
+    QAccessibleInterface *list = parent();
+    return list ? list->window() : nullptr;
 }
 
 QAccessibleInterface *AppRowAccessible::parent() const
@@ -46,13 +71,14 @@ QAccessibleInterface *AppRowAccessible::childAt(int, int) const
     return nullptr;
 }
 
-QString AppRowAccessible::text(QAccessible::Text t) const
+QString AppRowAccessible::text(QAccessible::Text type) const
 {
-    switch (t) {
+    const QModelIndex at = index();
+    switch (type) {
     case QAccessible::Name:
-        return m_index.data(Qt::AccessibleTextRole).toString();
+        return at.data(Qt::AccessibleTextRole).toString();
     case QAccessible::Description:
-        return m_index.data(Qt::AccessibleDescriptionRole).toString();
+        return at.data(Qt::AccessibleDescriptionRole).toString();
     default:
         return {};
     }
@@ -63,15 +89,20 @@ void AppRowAccessible::setText(QAccessible::Text, const QString &)
 
 QRect AppRowAccessible::rect() const
 {
-    if (!isValid())
+    if (!m_view)
         return {};
-    const QRect local = m_view->visualRect(m_index);
+    const QRect local = m_view->visualRect(index());
     return QRect(m_view->viewport()->mapToGlobal(local.topLeft()), local.size());
 }
 
+// A row that can be picked is a check box: the role is how a screen reader learns that it can
+// be checked, since the accessibility bridge here passes no "checkable" state on. A running app
+// cannot be picked and stays a plain item.
 QAccessible::Role AppRowAccessible::role() const
 {
-    return QAccessible::ListItem;
+    if (isHint())
+        return QAccessible::StaticText;
+    return index().flags().testFlag(Qt::ItemIsUserCheckable) ? QAccessible::CheckBox : QAccessible::ListItem;
 }
 
 QAccessible::State AppRowAccessible::state() const
@@ -81,59 +112,100 @@ QAccessible::State AppRowAccessible::state() const
         state.invalid = true;
         return state;
     }
-    state.focusable = isApp();
-    state.focused = m_view->hasFocus() && m_view->currentIndex() == m_index;
-    state.checkable = isCheckable();
-    state.checked = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    const QModelIndex at = index();
+    const QRect shown = m_view->visualRect(at);
+    if (!m_view->isVisible() || !m_view->viewport()->rect().intersects(shown)) {
+        state.invisible = true;
+        state.offscreen = true;
+    }
+    if (isHint()) {
+        state.readOnly = true;
+        return state;
+    }
+    state.focusable = true;
+    state.focused = m_view->hasFocus() && m_view->currentIndex() == at;
+    state.selectable = true;
+    state.selected = at.data(AppListItemModel::focusedRole).toBool();
+    state.checkable = at.flags().testFlag(Qt::ItemIsUserCheckable);
+    state.checked = at.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     return state;
 }
 
 void *AppRowAccessible::interface_cast(QAccessible::InterfaceType type)
 {
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-}
-
-bool AppRowAccessible::isApp() const
-{
-    return isValid() && !m_index.data(AppListItemModel::idRole).toString().isEmpty();
-}
-
-bool AppRowAccessible::isCheckable() const
-{
-    return isValid() && m_index.flags().testFlag(Qt::ItemIsUserCheckable);
+    if (type == QAccessible::ActionInterface)
+        return static_cast<QAccessibleActionInterface *>(this);
+    return nullptr;
 }
 
 QStringList AppRowAccessible::actionNames() const
 {
-    if (!isApp())
+    if (!isValid() || isHint())
         return {};
+    const QModelIndex at = index();
     QStringList names;
-    if (isCheckable())
+    if (at.flags().testFlag(Qt::ItemIsUserCheckable))
         names.append(toggleAction());
     names.append(setFocusAction());
-    names.append(ListWording::protectAction(m_index.data(AppListItemModel::protectedRole).toBool()));
+    if (at.data(AppListItemModel::runningRole).toBool())
+        names.append(quitAction());
+    names.append(protectAction());
     return names;
 }
 
-void AppRowAccessible::doAction(const QString &actionName)
+// "Protect" or "Stop protecting", as the row's menu says it.
+QString AppRowAccessible::protectAction() const
 {
-    if (!isApp())
-        return;
-    if (actionName == toggleAction()) {
-        m_view->toggle(m_index);
-    } else if (actionName == setFocusAction()) {
-        m_view->setFocus(Qt::OtherFocusReason);
-        m_view->setCurrentIndex(m_index);
-    } else if (actionName == ListWording::protectAction(m_index.data(AppListItemModel::protectedRole).toBool())) {
-        m_view->toggleProtection(m_index);
-    }
+    return ListWording::protectAction(index().data(AppListItemModel::protectedRole).toBool());
 }
 
-QStringList AppRowAccessible::keyBindingsForAction(const QString &actionName) const
+QString AppRowAccessible::localizedActionDescription(const QString &name) const
 {
-    if (actionName == toggleAction())
-        return {QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)};
-    if (isApp() && actionName == ListWording::protectAction(m_index.data(AppListItemModel::protectedRole).toBool()))
+    if (name == toggleAction())
+        return L(u"앱을 고르거나 고르지 않습니다"_s, u"Picks the app or leaves it out"_s);
+    if (name == setFocusAction())
+        return L(u"앱의 파일을 보여줍니다"_s, u"Shows the app's files"_s);
+    if (name == quitAction())
+        return L(u"앱을 종료합니다"_s, u"Asks the app to quit"_s);
+    return QAccessibleActionInterface::localizedActionDescription(name);
+}
+
+void AppRowAccessible::doAction(const QString &name)
+{
+    if (!actionNames().contains(name))
+        return;
+    const QModelIndex at = index();
+    if (name == toggleAction())
+        m_view->toggleRow(at);
+    else if (name == setFocusAction())
+        m_view->focusRow(at, Qt::OtherFocusReason);
+    else if (name == quitAction())
+        m_view->quitRow(at);
+    else if (name == protectAction())
+        m_view->toggleProtection(at);
+}
+
+QStringList AppRowAccessible::keyBindingsForAction(const QString &name) const
+{
+    if (name == toggleAction())
+        return {u"Space"_s};
+    if (name == quitAction())
+        return {u"Menu"_s};
+    if (name == protectAction())
         return {AppRowsView::protectKey.toString(QKeySequence::NativeText)};
     return {};
+}
+
+void AppRowAccessible::notifyCheckedChange()
+{
+    if (!isValid())
+        return;
+    const bool checked = state().checked;
+    if (checked == m_lastChecked)
+        return;
+    m_lastChecked = checked;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }

@@ -158,10 +158,9 @@ void AppRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->drawText(geometry.status, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(statusFont()).elidedText(status, Qt::ElideRight, geometry.status.width() + 1));
     if (!geometry.quit.isEmpty()) {
-        QFont link = statusFont();
-        link.setUnderline(true);
-        painter->setFont(link);
-        painter->setPen(uxBody().color());
+        // A link like the window's others: accent-coloured.
+        painter->setFont(statusFont());
+        painter->setPen(uxAccent().color());
         painter->drawText(geometry.quit, Qt::AlignLeft | Qt::AlignVCenter, quitText());
     }
 

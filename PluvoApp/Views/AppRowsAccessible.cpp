@@ -3,16 +3,14 @@
 #include "Views/AppRowAccessible.h"
 #include "Views/AppRowsView.h"
 
-using namespace Qt::StringLiterals;
+#include <utility>
 
 namespace {
 
-QAccessibleInterface *factory(const QString &className, QObject *object)
+QAccessibleInterface *makeInterface(const QString &className, QObject *object)
 {
-    if (className == u"AppRowsView"_s) {
-        if (auto *view = qobject_cast<AppRowsView *>(object))
-            return new AppRowsAccessible(view);
-    }
+    if (className == QLatin1String(AppRowsView::staticMetaObject.className()) && object->isWidgetType())
+        return new AppRowsAccessible(static_cast<AppRowsView *>(object));
     return nullptr;
 }
 
@@ -20,18 +18,27 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 
 AppRowsAccessible::AppRowsAccessible(AppRowsView *view)
     : QAccessibleWidget(view, QAccessible::List)
-{ }
+{
+    QAbstractItemModel *items = view->model();
+    // The view outlives its interface, which Qt deletes with the widget or on its own.
+    m_connections = {
+        QObject::connect(items, &QAbstractItemModel::modelReset, view, [this] { forgetRows(); }),
+        QObject::connect(items, &QAbstractItemModel::dataChanged, view,
+            [this](const QModelIndex &first, const QModelIndex &last) { rowsChanged(first.row(), last.row()); }),
+    };
+}
 
 AppRowsAccessible::~AppRowsAccessible()
 {
-    for (const QAccessible::Id id : std::as_const(m_rows))
-        QAccessible::deleteAccessibleInterface(id);
+    for (const QMetaObject::Connection &connection : m_connections)
+        QObject::disconnect(connection);
+    forgetRows();
 }
 
 void AppRowsAccessible::install()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(&factory);
+        QAccessible::installFactory(&makeInterface);
         return true;
     }();
     Q_UNUSED(installed);
@@ -42,32 +49,47 @@ AppRowsView *AppRowsAccessible::view() const
     return static_cast<AppRowsView *>(widget());
 }
 
-int AppRowsAccessible::childCount() const
+void AppRowsAccessible::forgetRows()
 {
-    return view()->model() ? view()->model()->rowCount() : 0;
+    // The rows' positions change with a reset, so their interfaces go and are made afresh.
+    const QHash<int, QAccessible::Id> rows = std::exchange(m_rows, {});
+    for (const QAccessible::Id id : rows)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+void AppRowsAccessible::rowsChanged(int first, int last)
+{
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        if (it.key() < first || it.key() > last)
+            continue;
+        if (auto *row = static_cast<AppRowAccessible *>(QAccessible::accessibleInterface(it.value())))
+            row->notifyCheckedChange();
+    }
 }
 
 QAccessibleInterface *AppRowsAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    const auto cached = m_rows.constFind(index);
-    if (cached != m_rows.cend()) {
-        auto *row = static_cast<AppRowAccessible *>(QAccessible::accessibleInterface(*cached));
-        if (row && row->isValid() && row->row() == index)
-            return row;
-        QAccessible::deleteAccessibleInterface(*cached);
-    }
-    auto *row = new AppRowAccessible(view(), QPersistentModelIndex(view()->model()->index(index, 0)));
+    if (const auto known = m_rows.constFind(index); known != m_rows.cend())
+        return QAccessible::accessibleInterface(*known);
+    auto *row = new AppRowAccessible(view(), index);
     m_rows.insert(index, QAccessible::registerAccessibleInterface(row));
     return row;
 }
 
+int AppRowsAccessible::childCount() const
+{
+    return view()->model()->rowCount();
+}
+
 int AppRowsAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
+    if (!child || child->role() == QAccessible::List)
+        return -1;
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
         if (QAccessible::accessibleInterface(it.value()) == child)
-            return child->isValid() ? it.key() : -1;
+            return it.key();
     }
     return -1;
 }
@@ -79,9 +101,9 @@ QAccessibleInterface *AppRowsAccessible::childAt(int x, int y) const
     return index.isValid() ? child(index.row()) : nullptr;
 }
 
-QAccessibleInterface *AppRowsAccessible::focusChild() const
+QAccessible::State AppRowsAccessible::state() const
 {
-    if (!view()->hasFocus() || !view()->currentIndex().isValid())
-        return nullptr;
-    return child(view()->currentIndex().row());
+    QAccessible::State state = QAccessibleWidget::state();
+    state.multiSelectable = true;
+    return state;
 }

@@ -2,31 +2,34 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QList>
 
+class AppRowAccessible;
 class AppRowsView;
 
-/// The app list as screen readers and automation see it: a list whose items are the rows, each
-/// an `AppRowAccessible` with the actions a click or a key gives. Installed once for every
-/// `AppRowsView` by `install()`.
+/// The app list as assistive technology sees it: a named list whose children are the rows, each
+/// with the actions a mouse user has (see `AppRowAccessible`). A custom interface, since the
+/// item view's own one offers only selection, which these rows do not use.
 class AppRowsAccessible final : public QAccessibleWidget
 {
 public:
     explicit AppRowsAccessible(AppRowsView *view);
     ~AppRowsAccessible() override;
-    AppRowsAccessible(const AppRowsAccessible &) = delete;
-    AppRowsAccessible &operator=(const AppRowsAccessible &) = delete;
 
+    /// Makes the list's rows reach assistive technology through this interface.
     static void install();
 
-    int childCount() const override;
     QAccessibleInterface *child(int index) const override;
+    int childCount() const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
-    QAccessibleInterface *focusChild() const override;
+    QAccessible::State state() const override;
 
 private:
     AppRowsView *view() const;
+    void forgetRows();
+    void rowsChanged(int first, int last);
 
-    /// Row number → the row's interface, made on first request and remade when the list changed.
     mutable QHash<int, QAccessible::Id> m_rows;
+    QList<QMetaObject::Connection> m_connections;
 };

@@ -2,18 +2,23 @@
 
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
+#include "Language/Lang.h"
 #include "Language/ListWording.h"
 #include "Model/AppListModel.h"
 #include "Views/AppListItemModel.h"
 #include "Views/AppRowDelegate.h"
 #include "Views/AppRowsAccessible.h"
+#include "Views/FocusRing.h"
 #include "Views/ScrollBarLook.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+
+using namespace Qt::StringLiterals;
 
 const QKeySequence AppRowsView::protectKey(Qt::CTRL | Qt::Key_P);
 
@@ -23,15 +28,17 @@ AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *
     , m_items(items)
     , m_delegate(new AppRowDelegate(this))
 {
-    AppRowsAccessible::install();
     setModel(&m_items);
+    // The list's accessible interface reads the items, so it is made only once they are set.
+    AppRowsAccessible::install();
+    setAccessibleName(L(u"앱 목록"_s, u"Apps"_s));
     setItemDelegate(m_delegate);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
@@ -45,8 +52,8 @@ AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *
         m_delegate->setEffect(PluvoEffect {.active = m_effectActive, .reduceMotion = false}.at(value.toReal()));
         viewport()->update();
     });
-    connect(&m_model, &AppListModel::changed, this, &AppRowsView::followModel);
-    connect(&m_items, &QAbstractItemModel::modelReset, this, &AppRowsView::followFocus);
+    connect(&m_items, &AppListItemModel::refreshed, this, &AppRowsView::followModel);
+    connect(&m_items, &QAbstractItemModel::modelReset, this, &AppRowsView::followRows);
 }
 
 bool AppRowsView::event(QEvent *event)
@@ -67,10 +74,23 @@ void AppRowsView::followModel()
         followFocus();
 }
 
-// Keeps the keyboard's current row on the focused app, so that arrows continue from it.
+// A new set of rows (another filter, a search) is shown from its top, or around the focused app
+// when it is among them; an offset kept from the old rows would cut the first row in half.
+void AppRowsView::followRows()
+{
+    scrollToTop();
+    followFocus();
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+// Keeps the keyboard's current row on the focused app, so that arrows continue from it. When
+// the focus goes (unpicking the focused app clears it) the current row stays where it is.
 void AppRowsView::followFocus()
 {
-    const QModelIndex index = m_model.focused() ? m_items.indexOf(*m_model.focused()) : QModelIndex();
+    if (!m_model.focused())
+        return;
+    const QModelIndex index = m_items.indexOf(*m_model.focused());
     if (index == currentIndex())
         return;
     m_followingFocus = true;
@@ -101,7 +121,7 @@ void AppRowsView::currentChanged(const QModelIndex &current, const QModelIndex &
         m_model.focus(id);
 }
 
-void AppRowsView::toggle(const QModelIndex &index)
+void AppRowsView::toggleRow(const QModelIndex &index)
 {
     if (!index.flags().testFlag(Qt::ItemIsUserCheckable))
         return;
@@ -117,23 +137,95 @@ void AppRowsView::toggleProtection(const QModelIndex &index)
     Q_EMIT protectRequested(id, !index.data(AppListItemModel::protectedRole).toBool());
 }
 
+void AppRowsView::focusRow(const QModelIndex &index, Qt::FocusReason reason)
+{
+    const QString id = index.data(AppListItemModel::idRole).toString();
+    if (id.isEmpty())
+        return;
+    // The row becomes current quietly, so that the app is focused once, here.
+    m_followingFocus = true;
+    setCurrentIndex(index);
+    m_followingFocus = false;
+    setFocus(reason);
+    if (m_model.focused() != id)
+        m_model.focus(id);
+}
+
+void AppRowsView::quitRow(const QModelIndex &index)
+{
+    if (index.data(AppListItemModel::runningRole).toBool())
+        Q_EMIT quitRequested(index.data(AppListItemModel::idRole).toString());
+}
+
+// The hint after the rows is not a place for the keyboard: End, Page Down and Down stop at the
+// last app.
+QModelIndex AppRowsView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QListView::moveCursor(action, modifiers);
+    if (!next.data(AppListItemModel::hintRole).toBool())
+        return next;
+    const int apps = m_items.appCount();
+    return apps > 0 ? m_items.index(apps - 1) : QModelIndex();
+}
+
+// "Quit" on a running app, and protecting on every app. The row is found again when an action
+// is chosen: the list may have changed while the menu was open.
+void AppRowsView::showRowMenu(const QModelIndex &index, const QPoint &globalPos)
+{
+    if (index.data(AppListItemModel::idRole).toString().isEmpty())
+        return;
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(index.data(Qt::DisplayRole).toString());
+    const QPersistentModelIndex row(index);
+    QAction *first = nullptr;
+    if (index.data(AppListItemModel::runningRole).toBool()) {
+        first = menu->addAction(AppRowDelegate::quitText());
+        connect(first, &QAction::triggered, this, [this, row] { quitRow(row); });
+    }
+    QAction *protect
+        = menu->addAction(ListWording::protectAction(index.data(AppListItemModel::protectedRole).toBool()));
+    protect->setShortcut(protectKey);
+    connect(protect, &QAction::triggered, this, [this, row] {
+        if (row.isValid())
+            toggleProtection(row);
+    });
+    if (!first)
+        first = protect;
+    menu->popup(globalPos, first);
+    menu->setActiveAction(first);
+}
+
 void AppRowsView::contextMenuEvent(QContextMenuEvent *event)
 {
-    const QModelIndex index = event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
-    if (index.data(AppListItemModel::idRole).toString().isEmpty()) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
-                                                                  : viewport()->mapToGlobal(visualRect(index).center());
-    QMenu menu(this);
-    QAction *protect = menu.addAction(ListWording::protectAction(index.data(AppListItemModel::protectedRole).toBool()));
-    protect->setShortcut(protectKey);
-    // The row is found again afterwards: the list may have changed while the menu was open.
-    const QPersistentModelIndex row(index);
-    if (menu.exec(at) == protect && row.isValid())
-        toggleProtection(row);
+    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = fromKeyboard ? currentIndex() : indexAt(event->pos());
+    const QPoint at = fromKeyboard ? viewport()->mapToGlobal(visualRect(index).center()) : event->globalPos();
+    showRowMenu(index, at);
     event->accept();
+}
+
+void AppRowsView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The keyboard's place: the current row, or the whole list before there is one.
+    QPainter painter(viewport());
+    const QModelIndex current = currentIndex();
+    FocusRing::paint(painter, current.isValid() ? visualRect(current) : viewport()->rect());
+}
+
+void AppRowsView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void AppRowsView::focusOutEvent(QFocusEvent *event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void AppRowsView::mousePressEvent(QMouseEvent *event)
@@ -146,14 +238,13 @@ void AppRowsView::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::MouseFocusReason);
     switch (m_delegate->hitTest(visualRect(index), index, event->position().toPoint())) {
     case AppRowDelegate::Hit::checkbox:
-        toggle(index);
+        toggleRow(index);
         break;
     case AppRowDelegate::Hit::quit:
-        Q_EMIT quitRequested(index.data(AppListItemModel::idRole).toString());
+        quitRow(index);
         break;
     case AppRowDelegate::Hit::row:
-        setCurrentIndex(index);
-        m_model.focus(index.data(AppListItemModel::idRole).toString());
+        focusRow(index, Qt::MouseFocusReason);
         break;
     }
     event->accept();
@@ -183,7 +274,13 @@ void AppRowsView::mouseDoubleClickEvent(QMouseEvent *event)
 void AppRowsView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) {
-        toggle(currentIndex());
+        toggleRow(currentIndex());
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QModelIndex current = currentIndex();
+        showRowMenu(current, viewport()->mapToGlobal(visualRect(current).center()));
         event->accept();
         return;
     }

@@ -9,9 +9,11 @@ class AppListItemModel;
 class AppRowDelegate;
 
 /// The scrolling list of app rows. A click on a row's checkbox picks the app, a click on "Quit"
-/// asks to quit it, a click elsewhere focuses it; from the keyboard the arrows move the focus
-/// and Space picks. A row's context menu, or Ctrl+P, protects its app or stops protecting it.
-/// While a removal runs the icons of the picked apps play the removal effect.
+/// asks to quit it, a click elsewhere focuses it; from the keyboard the arrows move the focus,
+/// Space picks and the menu key (or Shift+F10) offers "Quit" on a running app. A row's context
+/// menu, or Ctrl+P, protects its app or stops protecting it. Assistive technology reaches the
+/// same through each row's actions. While a removal runs the icons of the picked apps play the
+/// removal effect.
 class AppRowsView final : public QListView
 {
     Q_OBJECT
@@ -22,8 +24,12 @@ public:
 
     AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *parent = nullptr);
 
-    /// What a click on the check box does: picks the row's app, or drops the pick.
-    void toggle(const QModelIndex &index);
+    /// What a click on the row's checkbox does: picks or unpicks the app.
+    void toggleRow(const QModelIndex &index);
+    /// What a click elsewhere on the row does: makes it the current row and focuses the app.
+    void focusRow(const QModelIndex &index, Qt::FocusReason reason);
+    /// What a click on "Quit" does.
+    void quitRow(const QModelIndex &index);
     /// What the row's protect command does: asks to protect the app, or to stop protecting it.
     void toggleProtection(const QModelIndex &index);
 
@@ -38,12 +44,18 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void followModel();
+    void followRows();
     void followFocus();
+    void showRowMenu(const QModelIndex &index, const QPoint &globalPos);
     void playEffect(bool active);
 
     AppListModel &m_model;

@@ -6,7 +6,7 @@
 #include "Design/UxLabel.h"
 #include "Design/UxSpinner.h"
 #include "Language/Format.h"
-#include "Language/Lang.h"
+#include "Language/RemovalWording.h"
 #include "Model/AppListModel.h"
 
 #include <QHBoxLayout>
@@ -40,6 +40,10 @@ BottomBar::BottomBar(AppListModel *model, QWidget *parent)
     row->addWidget(m_activity, 0, Qt::AlignVCenter);
     row->addWidget(m_remove, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The button steps aside while the confirmation sheet asks; the bar keeps its shape.
+    QSizePolicy keepPlace = m_remove->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_remove->setSizePolicy(keepPlace);
 
     connect(m_remove, &QAbstractButton::clicked, this, &BottomBar::removeRequested);
     connect(model, &AppListModel::changed, this, &BottomBar::refresh);
@@ -61,22 +65,18 @@ void BottomBar::refresh()
         m_summary->setColor(uxDanger());
     } else {
         const AppListModel::Summary picked = m_model->selectedSummary();
-        const QString size = Format::bytes(picked.bytes);
-        m_summary->setText(picked.apps > 0 ? L(u"앱 "_s + QString::number(picked.apps) + u"개 · "_s + size,
-                               countEn(picked.apps, u"app"_s, u"apps"_s) + u" · "_s + size)
-                                           : L(u"지울 앱을 고르세요"_s, u"Pick the apps to remove"_s));
+        m_summary->setText(RemovalWording::pickedSummary(picked.apps, picked.bytes));
         m_summary->setColor(uxInk());
     }
 
     const bool removing = m_model->phase().kind == AppListModel::Phase::Case::removing;
     const bool scanning = !removing && m_model->isScanningSelection();
     m_spinner->setVisible(removing || scanning);
-    m_spinner->setAccessibleName(removing ? L(u"휴지통으로 보내는 중"_s, u"Moving to the Trash"_s)
-                                          : L(u"딸린 파일 찾는 중"_s, u"Finding files"_s));
-    m_activity->setText(L(u"딸린 파일 찾는 중"_s, u"Finding files"_s));
+    m_spinner->setAccessibleName(removing ? RemovalWording::movingToTrash() : RemovalWording::findingFiles());
+    m_activity->setText(RemovalWording::findingFiles());
     m_activity->setVisible(scanning);
 
-    m_remove->setText(L(u"휴지통으로 보내기"_s, u"Move to Trash"_s));
+    m_remove->setText(RemovalWording::moveToTrash());
     m_remove->setEnabled(m_model->canRemove());
 }
 

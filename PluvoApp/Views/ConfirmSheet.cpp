@@ -22,7 +22,7 @@ ConfirmSheet::ConfirmSheet(const RemovalPlan &plan, QWidget *parent)
     , m_names(new UxLabel(RemovalWording::confirmNames(plan), UxTextStyle::body, uxBody(), this))
     , m_note(new UxLabel(RemovalWording::confirmNote(), UxTextStyle::callout, uxMuted(), this))
     , m_cancel(new UxButton(UxButton::Style::secondary, L(u"취소"_s, u"Cancel"_s), this))
-    , m_confirm(new UxButton(UxButton::Style::accent, L(u"휴지통으로 보내기"_s, u"Move to Trash"_s), this))
+    , m_confirm(new UxButton(UxButton::Style::accent, RemovalWording::moveToTrash(), this))
 {
     for (UxLabel *label : {m_headline, m_names, m_note}) {
         label->setWordWrap(true);

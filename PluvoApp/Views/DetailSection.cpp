@@ -12,11 +12,9 @@
 #include "Language/LeftoverWording.h"
 #include "Views/PathLine.h"
 #include "Views/RelatedGroup.h"
+#include "Views/ShowInFinderLink.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -60,12 +58,6 @@ QList<Leftover> itemsOf(const QList<Leftover> &items, LeftoverKind::Case kind)
     return found;
 }
 
-// Shows the folder that holds the item, since no file manager here can select one item.
-void revealInFileManager(const QString &path)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-}
-
 } // namespace
 
 DetailSection::DetailSection(const AppRow &row, QString home, QWidget *parent)
@@ -96,17 +88,6 @@ DetailSection::DetailSection(const AppRow &row, QString home, QWidget *parent)
     rebuildGroups(row);
 }
 
-QString DetailSection::tildePath(const QString &path, const QString &home)
-{
-    if (home.isEmpty() || home == u"/"_s)
-        return path;
-    if (path == home)
-        return u"~"_s;
-    if (path.startsWith(home + u'/'))
-        return u'~' + path.mid(home.size());
-    return path;
-}
-
 QString DetailSection::sizeText() const
 {
     return m_size->text();
@@ -120,7 +101,7 @@ bool DetailSection::showsNotSelected() const
 PathLine *DetailSection::addPathLine(
     QVBoxLayout *group, const QString &path, const QString &note, const QString &reason)
 {
-    auto *line = new PathLine(path, tildePath(path, m_home), note, reason, this);
+    auto *line = new PathLine(path, Format::tildePath(path, m_home), note, reason, this);
     connect(line, &PathLine::checkedChanged, this,
         [this](const QString &changed, bool checked) { Q_EMIT checkedChanged(changed, m_id, checked); });
     group->addWidget(line);
@@ -208,19 +189,14 @@ void DetailSection::addLeftInPlace(const QList<Leftover> &items)
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto *path = new UxElidedLabel(
-            tildePath(item.url, m_home), uxFont(UxTextStyle::callout), uxMuted(), Qt::ElideMiddle, line);
+            Format::tildePath(item.url, m_home), uxFont(UxTextStyle::callout), uxMuted(), Qt::ElideMiddle, line);
         path->setToolTip(item.url);
         texts->addWidget(path);
         texts->addWidget(
             new UxLabel(LeftoverWording::leftInPlaceNote(item.kind), UxTextStyle::caption, uxFaint(), line));
         row->addLayout(texts, 1);
         if (item.kind.kind == LeftoverKind::Case::systemArea) {
-            auto *show = new UxLinkButton(
-                L(u"Finder에서 보기"_s, u"Show in Finder"_s), uxFont(UxTextStyle::caption), uxAccent(), line);
-            show->setAccessibleDescription(item.url);
-            const QString target = item.url;
-            connect(show, &QPushButton::clicked, this, [target] { revealInFileManager(target); });
-            row->addWidget(show, 0, Qt::AlignVCenter);
+            row->addWidget(ShowInFinderLink::make(item.url, line), 0, Qt::AlignVCenter);
         }
         box->addWidget(line);
     }

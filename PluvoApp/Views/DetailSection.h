@@ -27,9 +27,6 @@ public:
     QString sizeText() const;
     bool showsNotSelected() const;
 
-    /// The home folder written as "~".
-    static QString tildePath(const QString &path, const QString &home);
-
 Q_SIGNALS:
     void checkedChanged(const QString &path, const QString &rowId, bool checked);
     void openAccessRequested();

@@ -7,6 +7,7 @@
 #include "Language/Lang.h"
 #include "Model/AppListModel.h"
 #include "Views/DetailSection.h"
+#include "Views/FocusRing.h"
 #include "Views/Hairline.h"
 #include "Views/ScrollBarLook.h"
 
@@ -53,9 +54,11 @@ DetailView::DetailView(AppListModel &model, QString home, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
     ScrollBarLook::apply(*m_scroll);
+    m_scroll->setAccessibleName(L(u"함께 지울 파일"_s, u"Files to remove"_s));
+    FocusRing::attach(m_scroll);
     m_stack->addWidget(m_scroll);
 
     connect(&m_model, &AppListModel::changed, this, &DetailView::refresh);
@@ -96,7 +99,13 @@ void DetailView::refresh()
         DetailSection *section = m_sections.take(row.id());
         if (!section) {
             section = new DetailSection(row, m_home, m_sectionsBox);
-            connect(section, &DetailSection::checkedChanged, &m_model, &AppListModel::setChecked);
+            // The box shows the model's answer, not the click: a change the model refuses (while a
+            // removal runs) publishes nothing, so the box is set back from the model here.
+            connect(section, &DetailSection::checkedChanged, this,
+                [this](const QString &path, const QString &id, bool checked) {
+                    m_model.setChecked(path, id, checked);
+                    refresh();
+                });
             connect(section, &DetailSection::openAccessRequested, this, &DetailView::openAccessRequested);
         }
         section->setRow(row, m_model.selected().contains(row.id()));
@@ -118,6 +127,7 @@ void DetailView::refresh()
         m_sectionsLayout->addWidget(m_sections.value(rows[i].id()));
     }
     m_sectionsLayout->addStretch(1);
+    Q_EMIT sectionsChanged();
 
     const std::optional<QString> focused = m_model.focused();
     if (focused != m_focused) {
@@ -125,6 +135,16 @@ void DetailView::refresh()
         if (focused)
             scrollTo(*focused);
     }
+}
+
+QWidget *DetailView::lastFocusable() const
+{
+    QWidget *last = m_scroll;
+    for (QWidget *next = m_scroll->nextInFocusChain(); next != m_scroll; next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+            last = next;
+    }
+    return last;
 }
 
 void DetailView::scrollTo(const QString &id)

@@ -28,7 +28,12 @@ public:
     QString hintText() const;
     QScrollArea *scrollArea() const { return m_scroll; }
 
+    /// The last control of the pane that Tab reaches; the pane itself when it has none.
+    QWidget *lastFocusable() const;
+
 Q_SIGNALS:
+    /// The sections were laid out again: controls may have come or gone.
+    void sectionsChanged();
     /// "Turn on" in a section's permission notice.
     void openAccessRequested();
 

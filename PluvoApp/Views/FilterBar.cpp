@@ -34,8 +34,10 @@ FilterBar::FilterBar(QWidget *parent)
     m_group->setExclusive(true);
     m_group->addButton(m_all);
     m_group->addButton(m_unused);
-    connect(m_all, &QPushButton::clicked, this, [this] { Q_EMIT filterChosen(ListFilter::all); });
-    connect(m_unused, &QPushButton::clicked, this, [this] { Q_EMIT filterChosen(ListFilter::unused); });
+    // Toggling, not clicking: assistive technology checks a segment without a click, and the
+    // choice must take effect the same way.
+    connect(m_all, &QAbstractButton::toggled, this, [this](bool on) { choose(on, ListFilter::all); });
+    connect(m_unused, &QAbstractButton::toggled, this, [this](bool on) { choose(on, ListFilter::unused); });
     setState(ListFilter::all, 0, 0);
 }
 
@@ -43,7 +45,14 @@ void FilterBar::setState(ListFilter filter, qint64 all, qint64 unused)
 {
     m_all->setText(L(u"전체 "_s, u"All "_s) + QString::number(all));
     m_unused->setText(L(u"안 쓰는 앱 "_s, u"Unused "_s) + QString::number(unused));
+    m_showing = filter;
     (filter == ListFilter::all ? m_all : m_unused)->setChecked(true);
+}
+
+void FilterBar::choose(bool checked, ListFilter filter)
+{
+    if (checked && filter != m_showing)
+        Q_EMIT filterChosen(filter);
 }
 
 bool FilterBar::event(QEvent *event)

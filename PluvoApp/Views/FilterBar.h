@@ -30,6 +30,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void choose(bool checked, ListFilter filter);
+
+    ListFilter m_showing = ListFilter::all;
     SegmentButton *m_all;
     SegmentButton *m_unused;
     QButtonGroup *m_group;

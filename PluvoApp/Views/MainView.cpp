@@ -1,6 +1,7 @@
 #include "Views/MainView.h"
 
 #include "Design/UxAppearance.h"
+#include "Design/UxButton.h"
 #include "Design/UxColor.h"
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
@@ -28,10 +29,12 @@
 #include "Views/OrphansView.h"
 #include "Views/ResultView.h"
 #include "Views/SearchBox.h"
+#include "Views/SheetDimmer.h"
 #include "Views/SheetHost.h"
 #include "Views/TitleMark.h"
 #include "Views/TrashedAppsSheet.h"
 
+#include <QApplication>
 #include <QCoroTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -93,7 +96,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     , m_listing(std::move(listing))
     // Built for full access; the start-up probe, which lists folders off the GUI thread, hands
     // it a narrower finder before the first load when access turns out to be denied.
-    , m_model(PluvoEnvironment::makeModel(m_paths, true))
+    , m_model(PluvoEnvironment::makeModel(m_paths, true, m_walks.get_token()))
 {
     setMinimumSize(minimumWindowSize);
     auto *layout = new QVBoxLayout(this);
@@ -104,6 +107,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
 
     m_phases = new QStackedWidget(this);
     m_loadingPage = new QWidget(m_phases);
+    m_loadingPage->setAccessibleName(L(u"앱 목록을 읽는 중"_s, u"Loading apps"_s));
     auto *loading = new QVBoxLayout(m_loadingPage);
     loading->addWidget(new UxSpinner(UxSpinner::Size::regular, m_loadingPage), 0, Qt::AlignCenter);
     m_phases->addWidget(m_loadingPage);
@@ -120,6 +124,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
         m_orphansView, &OrphansView::removeRequested, this, [this](const RemovalPlan &plan) { setPendingPlan(plan); });
     layout->addWidget(m_phases, 1);
 
+    m_dimmer = new SheetDimmer(this);
     m_confirmSheet = new SheetHost(this);
     m_confirmSheet->setObjectName(u"confirmSheet"_s);
     connect(m_confirmSheet, &SheetHost::dismissed, this, &MainView::cancelRemoval);
@@ -155,7 +160,10 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     followPhase();
 }
 
-MainView::~MainView() = default;
+MainView::~MainView()
+{
+    m_walks.request_stop();
+}
 
 QWidget *MainView::buildHeader()
 {
@@ -172,7 +180,12 @@ QWidget *MainView::buildHeader()
     auto *search = new SearchBox(header);
     m_searchField = search->field();
     row->addWidget(search, 0, Qt::AlignVCenter);
-    connect(m_searchField, &QLineEdit::textEdited, m_model.get(), &AppListModel::setQuery);
+    // Any change of the text searches: typing, the clear button, Escape, or assistive technology
+    // setting the text.
+    connect(m_searchField, &QLineEdit::textChanged, m_model.get(), [this](const QString &text) {
+        if (text != m_model->query())
+            m_model->setQuery(text);
+    });
     return header;
 }
 
@@ -199,6 +212,9 @@ QWidget *MainView::buildPanes()
     connect(m_listView, &AppListView::dropped, this, &MainView::handleDrop);
     connect(m_listView->rowsView(), &AppRowsView::protectRequested, this, &MainView::setProtection);
     connect(m_detailView, &DetailView::openAccessRequested, this, &MainView::showAccess);
+    // Tab reaches the files before the button that moves them.
+    connect(m_detailView, &DetailView::sectionsChanged, this,
+        [this] { QWidget::setTabOrder(m_detailView->lastFocusable(), m_bottomBar->removeButton()); });
     return m_panesPage;
 }
 
@@ -209,6 +225,7 @@ QWidget *MainView::currentPage() const
 
 void MainView::followPhase()
 {
+    QWidget *const before = m_phases->currentWidget();
     switch (m_model->phase().kind) {
     case AppListPhase::Case::loading:
         m_phases->setCurrentWidget(m_loadingPage);
@@ -237,6 +254,20 @@ void MainView::followPhase()
         m_searchField->setText(m_model->query());
     // What a removal of ours moves into a Trash is not an app moved there by hand.
     m_trashWatcher->hold(m_model->phase().kind == AppListPhase::Case::removing);
+    // Once the new page's widgets are on screen: a widget not yet shown takes no focus.
+    if (m_phases->currentWidget() != before)
+        QTimer::singleShot(0, this, &MainView::placeFocus);
+}
+
+// A new screen takes the keyboard focus where its work starts: the search field once the list
+// is there (left alone when the user is typing in it already), the outcome after a removal.
+void MainView::placeFocus()
+{
+    QWidget *const page = m_phases->currentWidget();
+    if (page == m_panesPage && QApplication::focusWidget() != m_searchField)
+        m_searchField->setFocus(Qt::OtherFocusReason);
+    else if (page == m_resultPage && m_resultView)
+        m_resultView->focusOutcome();
 }
 
 void MainView::showResult()
@@ -337,6 +368,9 @@ void MainView::setPendingPlan(std::optional<RemovalPlan> plan)
         connect(sheet, &ConfirmSheet::cancelled, this, &MainView::cancelRemoval);
         m_confirmSheet->setContent(sheet);
     }
+    // While the sheet asks, its own "Move to Trash" is the only one: the bar's steps aside.
+    m_bottomBar->removeButton()->setVisible(!m_pendingPlan);
+    m_dimmer->cover(m_pendingPlan || m_showingAccess);
     m_confirmSheet->present(m_pendingPlan.has_value());
     Q_EMIT pendingPlanChanged();
 }
@@ -344,6 +378,7 @@ void MainView::setPendingPlan(std::optional<RemovalPlan> plan)
 void MainView::setShowingAccess(bool shown)
 {
     m_showingAccess = shown;
+    m_dimmer->cover(m_pendingPlan || m_showingAccess);
     m_accessSheet->present(shown);
     Q_EMIT showingAccessChanged();
 }

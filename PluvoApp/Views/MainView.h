@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class AppListView;
 class BottomBar;
@@ -19,6 +20,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class ResultView;
 class RunningAppsWatcher;
+class SheetDimmer;
 class SheetHost;
 class TrashWatcher;
 class TrashedAppsSheet;
@@ -110,6 +112,7 @@ private:
     QWidget *buildHeader();
     QWidget *buildPanes();
     void followPhase();
+    void placeFocus();
     void showResult();
     void setNotice(std::optional<QString> notice);
     void showNotice(const QString &notice);
@@ -126,6 +129,8 @@ private:
     FullDiskAccessProbe::Listing m_listing;
     bool m_canReadContainers = true;
     bool m_showingAccess = false;
+    /// Ends the model's size walks when the window goes, so that none outlives it.
+    std::stop_source m_walks;
     std::unique_ptr<AppListModel> m_model;
     std::optional<RemovalPlan> m_pendingPlan;
     std::optional<QString> m_notice;
@@ -142,6 +147,7 @@ private:
     BottomBar *m_bottomBar = nullptr;
     QVBoxLayout *m_resultSlot = nullptr;
     ResultView *m_resultView = nullptr;
+    SheetDimmer *m_dimmer = nullptr;
     SheetHost *m_confirmSheet = nullptr;
     SheetHost *m_accessSheet = nullptr;
     RunningAppsWatcher *m_runningWatcher = nullptr;

@@ -15,7 +15,10 @@ int MessageBoxAlerts::show(const Alert &alert)
         buttons.append(box.addButton(QMessageBox::Ok));
     box.setDefaultButton(buttons.first());
     // The alert comes in front of the other applications' windows, as the user must answer it.
+    // Raising and activating act on a window that is on screen, so the box is shown first.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
     box.raise();
     box.activateWindow();
     box.exec();

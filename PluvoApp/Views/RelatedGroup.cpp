@@ -3,8 +3,8 @@
 #include "Design/UxColor.h"
 #include "Design/UxFigLabel.h"
 #include "Design/UxLabel.h"
+#include "Language/Format.h"
 #include "Language/LeftoverWording.h"
-#include "Views/DetailSection.h"
 #include "Views/PathLine.h"
 
 #include <QVBoxLayout>
@@ -27,7 +27,7 @@ RelatedGroup::RelatedGroup(const QList<RelatedLeftover> &items, const QString &h
     note->setContentsMargins(0, 2, 0, Config::titleGap);
     layout->addWidget(note);
     for (const RelatedLeftover &item : items) {
-        auto *line = new PathLine(item.url, DetailSection::tildePath(item.url, home),
+        auto *line = new PathLine(item.url, Format::tildePath(item.url, home),
             LeftoverWording::relatedRuleNote(item.reason.rule), LeftoverWording::reason(item.reason), this);
         layout->addWidget(line);
         m_lines.append(line);

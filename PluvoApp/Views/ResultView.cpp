@@ -13,7 +13,10 @@
 #include "Language/Lang.h"
 #include "Language/PutBackWording.h"
 #include "Language/RemovalWording.h"
+#include "Views/FocusRing.h"
+#include "Views/ShowInFinderLink.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -52,12 +55,6 @@ QList<std::pair<QString, Value>> sortedByPath(const QMap<QString, Value> &entrie
     return pairs;
 }
 
-void revealInFileManager(const QString &path)
-{
-    // The file manager opens the folder that holds the item; the item itself cannot be selected portably.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).path()));
-}
-
 } // namespace
 
 ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString &home, QWidget *parent)
@@ -66,6 +63,8 @@ ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString 
     , m_canPutBack(!report.placements.isEmpty())
 {
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
+    FocusRing::attach(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -109,6 +108,7 @@ ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString 
     scroll->setWidget(content);
 
     setAccessibleName(m_headline->text());
+    m_scroll->setAccessibleName(m_headline->text());
     connect(m_again, &QAbstractButton::clicked, this, &ResultView::removeMoreApps);
 }
 
@@ -125,8 +125,12 @@ void ResultView::offerPutBack()
     m_buttons->insertWidget(1, m_putBack);
     connect(m_putBack, &QAbstractButton::clicked, this, [this] {
         // One request per removal: the button waits, showing that it works, until the outcome.
+        // The keyboard waits on the outcome, which the disabled button could not hold.
+        focusOutcome();
         m_putBack->setEnabled(false);
         m_putBack->setText(PutBackWording::busyText());
+        // Loading the list again now would drop the outcome, which arrives on this screen.
+        m_again->setEnabled(false);
         Q_EMIT putBackRequested();
     });
 }
@@ -135,6 +139,7 @@ void ResultView::showPutBack(const PutBackReport &report)
 {
     if (m_putBackHeadline)
         return;
+    m_again->setEnabled(true);
     if (m_putBack) {
         m_putBack->hide();
         m_putBack->deleteLater();
@@ -142,8 +147,10 @@ void ResultView::showPutBack(const PutBackReport &report)
     }
     // Below the removal's own sentence, so both stay in view: what went, and what came back.
     int index = m_stack->indexOf(m_trashNote ? static_cast<QWidget *>(m_trashNote) : m_headline) + 1;
-    m_putBackHeadline = new UxLabel(
-        PutBackWording::headline(report), uxFont(UxTextStyle::headline), uxInk(), m_headline->parentWidget());
+    // The removal's sentence no longer holds once items came back; this one takes its place.
+    m_putBackHeadline = new UxLabel(PutBackWording::headline(report), uxFont(UxTextStyle::title2, QFont::Bold), uxInk(),
+        m_headline->parentWidget());
+    m_headline->hide();
     m_putBackHeadline->setWordWrap(true);
     m_stack->insertWidget(index++, m_putBackHeadline);
     QList<ProblemRow> rows;
@@ -156,7 +163,17 @@ void ResultView::showPutBack(const PutBackReport &report)
     // With everything back there is nothing in the Trash left to empty.
     if (m_trashNote && report.kind == PutBackReport::Case::done && rows.isEmpty())
         m_trashNote->hide();
-    setAccessibleName(m_headline->text() + u' ' + m_putBackHeadline->text());
+    setAccessibleName(m_putBackHeadline->text());
+    m_scroll->setAccessibleName(m_putBackHeadline->text());
+    // The button that asked is gone: the outcome takes the focus unless the user has moved on.
+    const QWidget *focused = QApplication::focusWidget();
+    if (!focused || focused == this || isAncestorOf(focused))
+        focusOutcome();
+}
+
+void ResultView::focusOutcome()
+{
+    m_scroll->setFocus(Qt::OtherFocusReason);
 }
 
 UxMinorCardFrame *ResultView::makeProblems(const RemovalReport &report)
@@ -208,10 +225,7 @@ QWidget *ResultView::makeProblemRow(const ProblemRow &problem)
     line->addLayout(texts, 1);
 
     if (problem.showInFinder) {
-        auto *reveal = new UxLinkButton(
-            L(u"Finder에서 보기"_s, u"Show in Finder"_s), uxFont(UxTextStyle::caption), uxAccent(), row);
-        reveal->setAccessibleDescription(path);
-        connect(reveal, &QAbstractButton::clicked, this, [path] { revealInFileManager(path); });
+        UxLinkButton *reveal = ShowInFinderLink::make(path, row);
         // Sit on the first line's baseline: move the smaller caption text down by the ascent difference.
         const int drop = qMax(0, QFontMetrics(pathLabel->font()).ascent() - QFontMetrics(reveal->font()).ascent());
         auto *buttonColumn = new QVBoxLayout;

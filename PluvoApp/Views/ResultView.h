@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QScrollArea;
 class UxButton;
 class UxLabel;
 class UxLinkButton;
@@ -42,6 +43,10 @@ public:
     /// Shows what putting back did, below the headline, and retires the "Put back" button.
     void showPutBack(const PutBackReport &report);
 
+    /// Gives keyboard focus to the outcome, whose name is the sentence that tells it.
+    void focusOutcome();
+    QScrollArea *outcomeArea() const { return m_scroll; }
+
     /// Null until offered, and after the outcome is shown.
     UxButton *putBackButton() const { return m_putBack; }
     /// Null until the outcome is shown.
@@ -73,6 +78,7 @@ private:
 
     QString m_home;
     bool m_canPutBack = false;
+    QScrollArea *m_scroll = nullptr;
     QBoxLayout *m_stack = nullptr;
     QBoxLayout *m_buttons = nullptr;
     UxLabel *m_headline = nullptr;

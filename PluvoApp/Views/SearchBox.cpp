@@ -7,6 +7,7 @@
 #include "Language/Lang.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -58,7 +59,8 @@ SearchBox::SearchBox(QWidget *parent)
     m_field->setFont(uxFont(UxTextStyle::body));
     m_field->setPlaceholderText(L(u"앱 검색"_s, u"Search apps"_s));
     m_field->setAccessibleName(L(u"앱 검색"_s, u"Search apps"_s));
-    m_field->setClearButtonEnabled(false);
+    m_field->setClearButtonEnabled(true);
+    m_field->installEventFilter(this);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     layout->addWidget(m_field, 1);
     recolor();
@@ -69,6 +71,20 @@ bool SearchBox::event(QEvent *event)
     if (UxAppearance::isChange(event))
         recolor();
     return QWidget::event(event);
+}
+
+// Escape empties a field with text; on an empty field it is left to whoever else wants it.
+bool SearchBox::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (watched == m_field && isKey && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && !m_field->text().isEmpty()) {
+        if (event->type() == QEvent::KeyPress)
+            m_field->clear();
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SearchBox::recolor()

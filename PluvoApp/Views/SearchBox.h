@@ -5,6 +5,7 @@
 class QLineEdit;
 
 /// The search field of the header: a magnifying glass and a plain text field on a minor card.
+/// Escape or the field's clear button empties it.
 class SearchBox final : public QWidget
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
 #include "Design/UxFont.h"
+#include "Views/FocusRing.h"
 
 #include <QPainter>
 
@@ -45,16 +46,14 @@ void SegmentButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
     if (isChecked()) {
-        painter.setPen(QPen(uxLine().color(), 1));
+        // On the dark track a hairline border would leave the chosen segment hard to see.
+        painter.setPen(QPen((UxAppearance::isDark() ? uxMuted() : uxLine()).color(), 1));
         painter.setBrush(uxCard().color());
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), Config::radius, Config::radius);
     }
     painter.setPen(isChecked() ? uxInk().color() : uxBody().color());
     painter.setFont(font());
     painter.drawText(box, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, int(box.width())));
-    if (hasFocus() && !isChecked()) {
-        painter.setPen(QPen(uxAccent().color(), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), Config::radius, Config::radius);
-    }
+    if (hasFocus())
+        FocusRing::paint(painter, rect());
 }

@@ -19,22 +19,38 @@ void SheetHost::setContent(QWidget *content)
         m_content->deleteLater();
     }
     m_content = content;
-    if (m_content)
-        layout()->addWidget(m_content);
+    if (!m_content)
+        return;
+    layout()->addWidget(m_content);
+    // The sheet is a window of its own: it is called what its content says.
+    setWindowTitle(m_content->accessibleName());
+    setAccessibleName(m_content->accessibleName());
+    setAccessibleDescription(m_content->accessibleDescription());
 }
 
 void SheetHost::present(bool shown)
 {
     if (shown == isVisible())
         return;
-    if (shown)
+    if (shown) {
         open();
-    else
-        done(QDialog::Accepted);
+        return;
+    }
+    done(QDialog::Accepted);
+    returnToWindow();
 }
 
 void SheetHost::reject()
 {
     QDialog::reject();
+    returnToWindow();
     Q_EMIT dismissed();
+}
+
+// The window the sheet sat on takes the keyboard again, where it left off: not every window
+// manager, and no platform without one, hands activation back when a sheet closes.
+void SheetHost::returnToWindow()
+{
+    if (QWidget *owner = parentWidget())
+        owner->window()->activateWindow();
 }

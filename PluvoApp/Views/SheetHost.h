@@ -27,5 +27,7 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    void returnToWindow();
+
     QWidget *m_content = nullptr;
 };

@@ -59,4 +59,7 @@ void SheetView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), uxBg().color());
+    // An edge sets the sheet off from the window behind it, which has the same colour.
+    painter.setPen(QPen(uxLine().color(), 1));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

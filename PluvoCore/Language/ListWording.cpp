@@ -1,6 +1,7 @@
 #include "Language/ListWording.h"
 
 #include "Language/Lang.h"
+#include "Model/UnusedPolicy.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +42,24 @@ QString cannotProtect(const QString &name)
 {
     return L(name + u"은(는) 번들 식별자가 없어 보호할 수 없습니다"_s,
         name + u" has no bundle identifier, so it can't be protected"_s);
+}
+
+QString unusedHeadline(qint64 apps)
+{
+    const QString months = QString::number(UnusedPolicy::thresholdMonths);
+    return L(months + u"개월 넘게 안 쓴 앱 "_s + QString::number(apps) + u"개"_s,
+        countEn(apps, u"app"_s, u"apps"_s) + u" not used for "_s + months + u"+ months"_s);
+}
+
+QString noUnusedApps()
+{
+    const QString months = QString::number(UnusedPolicy::thresholdMonths);
+    return L(months + u"개월 넘게 안 쓴 앱이 없습니다"_s, u"No apps unused for "_s + months + u"+ months"_s);
+}
+
+QString noMatches()
+{
+    return L(u"찾는 앱이 없습니다"_s, u"No apps match"_s);
 }
 
 } // namespace ListWording

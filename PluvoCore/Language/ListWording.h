@@ -2,11 +2,18 @@
 
 #include <QString>
 
-/// The state words of an application in the list.
+/// The words of the app list: an application's state, the summary of the unused ones, and what
+/// an empty list says.
 namespace ListWording {
 
 QString running();
 QString inBackground();
+/// "2 apps not used for 6+ months".
+QString unusedHeadline(qint64 apps);
+/// The empty list under the unused filter.
+QString noUnusedApps();
+/// The empty list of a search.
+QString noMatches();
 
 /// The state word of a protected app, and why its check box does not take a pick.
 QString protectedApp();

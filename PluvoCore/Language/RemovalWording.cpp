@@ -11,6 +11,30 @@ namespace Config {
 constexpr qsizetype shownNames = 6;
 }
 
+QString moveToTrash()
+{
+    return L(u"휴지통으로 보내기"_s, u"Move to Trash"_s);
+}
+
+QString pickedSummary(qint64 apps, qint64 bytes)
+{
+    if (apps <= 0)
+        return L(u"지울 앱을 고르세요"_s, u"Pick the apps to remove"_s);
+    const QString size = Format::bytes(bytes);
+    return L(
+        u"앱 "_s + QString::number(apps) + u"개 · "_s + size, countEn(apps, u"app"_s, u"apps"_s) + u" · "_s + size);
+}
+
+QString findingFiles()
+{
+    return L(u"딸린 파일 찾는 중"_s, u"Finding files"_s);
+}
+
+QString movingToTrash()
+{
+    return L(u"휴지통으로 보내는 중"_s, u"Moving to the Trash"_s);
+}
+
 QString confirmHeadline(const RemovalPlan &plan)
 {
     const QString size = Format::bytes(plan.bytes);

@@ -7,6 +7,15 @@
 /// Shared by the window and the command line so both say the same thing.
 namespace RemovalWording {
 
+/// The bottom bar's "Move to Trash", also the confirmation's button.
+QString moveToTrash();
+/// The bottom bar's summary of the picks: "2 apps · 1.2 MB", or a request to pick when none is.
+QString pickedSummary(qint64 apps, qint64 bytes);
+/// What the bar says while the picked apps' files are looked for.
+QString findingFiles();
+/// What the bar's busy sign says while a removal runs.
+QString movingToTrash();
+
 /// "2 apps, 5 items, 1.2 MB will move to the Trash."
 QString confirmHeadline(const RemovalPlan &plan);
 /// The first six application names, then " and N more".

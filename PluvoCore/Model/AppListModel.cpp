@@ -210,6 +210,8 @@ std::optional<AppListModel::Preparing> AppListModel::beginPreparing(const QStrin
     const AppRow *row = findRow(id);
     if (!row || row->scan)
         return std::nullopt;
+    const AppIdentity app = row->app;
+    Q_EMIT preparing(id);
     std::optional<Preparing> preparing(std::in_place);
     preparing->id = id;
     preparing->generation = m_scanGeneration;
@@ -217,7 +219,7 @@ std::optional<AppListModel::Preparing> AppListModel::beginPreparing(const QStrin
         = std::make_unique<StopLink>(m_generationStop.get_token(), ForwardStop {preparing->stop});
     // Every argument is named: GCC 12 destroys temporaries made inside a co_await expression twice.
     const QFuture<LeftoverSearch> library = librarySearch();
-    preparing->work = measure(library, row->app, m_services.sizer, preparing->stop.get_token());
+    preparing->work = measure(library, app, m_services.sizer, preparing->stop.get_token());
     return preparing;
 }
 

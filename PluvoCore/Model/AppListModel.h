@@ -108,6 +108,8 @@ public:
 
     // Derived state for the views.
     QList<AppRow> visibleRows() const;
+    /// Whether the query, trimmed of spaces and tabs, searches; the filter is set aside meanwhile.
+    bool isSearching() const;
     bool isUnused(const AppRow &row) const;
     std::optional<qint64> monthsSinceUse(const AppRow &row) const;
     Counts counts() const;
@@ -147,6 +149,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    /// A row's leftover search and size walk start (for measuring how often that happens).
+    void preparing(const QString &id);
 
 private:
     struct Preparation;
@@ -168,6 +172,7 @@ private:
     void cancelBackgroundPrepare();
     void invalidateScans();
     bool acceptRunning(quint64 ticket, const QSet<QString> &running);
+    QCoro::Task<> prepareFocused(QString id, quint64 ticket);
     static QString message(SafetyRejection rejection);
 
     Services m_services;
@@ -190,6 +195,10 @@ private:
     /// Every running-set query takes the next ticket; a set applies only when no newer one has.
     quint64 m_runningTicket = 0;
     quint64 m_runningShown = 0;
+    /// Every focus takes the next ticket; only the newest prepares its row once the focus rests.
+    quint64 m_focusTicket = 0;
+    /// The row whose focus has not settled yet.
+    std::optional<QString> m_focusSettling;
     QSet<QString> m_runningSet;
     QSet<QString> m_protected;
     QSet<QString> m_inTrash; ///< ids of rows whose bundle lies in the Trash

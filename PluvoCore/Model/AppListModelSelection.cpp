@@ -3,9 +3,11 @@
 #include "Model/NameSearch.h"
 #include "Model/UnusedPolicy.h"
 
+#include <QCoroTimer>
 #include <QPointer>
 
 #include <algorithm>
+#include <chrono>
 
 QList<AppRow> AppListModel::visibleRows() const
 {
@@ -20,6 +22,11 @@ QList<AppRow> AppListModel::visibleRows() const
         return found;
     }
     return m_filter == ListFilter::unused ? unusedRows() : m_rows;
+}
+
+bool AppListModel::isSearching() const
+{
+    return !NameSearch::trimmed(m_query).isEmpty();
 }
 
 bool AppListModel::isUnused(const AppRow &row) const
@@ -147,6 +154,10 @@ void AppListModel::toggle(const QString &id)
         return;
     select(id);
     m_focused = id;
+    // A pick prepares at once, and supersedes a focus still settling on the same row, which would
+    // prepare it a second time.
+    if (m_focusSettling == id)
+        ++m_focusTicket;
     Q_EMIT changed();
     prepare(id);
 }
@@ -158,6 +169,13 @@ void AppListModel::setFilter(ListFilter filter)
 }
 
 namespace {
+
+namespace Config {
+// How long the focus must rest on a row before its files are looked for: arrow keys pass over
+// rows faster than that, and only the row they stop at is prepared.
+constexpr std::chrono::milliseconds focusSettle {150};
+} // namespace Config
+
 QCoro::Task<> prepareEach(QPointer<AppListModel> model, QStringList ids)
 {
     for (const QString &id : ids) {
@@ -189,8 +207,21 @@ void AppListModel::focus(const QString &id)
     if (!findRow(id))
         return;
     m_focused = id;
+    m_focusSettling = id;
     Q_EMIT changed();
-    prepare(id);
+    prepareFocused(id, ++m_focusTicket);
+}
+
+QCoro::Task<> AppListModel::prepareFocused(QString id, quint64 ticket)
+{
+    QPointer<AppListModel> self(this);
+    const auto settle = Config::focusSettle;
+    co_await QCoro::sleepFor(settle);
+    // A later focus supersedes this one, also on the same row: one preparation per resting place.
+    if (!self || ticket != m_focusTicket)
+        co_return;
+    m_focusSettling.reset();
+    co_await prepare(id);
 }
 
 void AppListModel::setChecked(const QString &path, const QString &rowId, bool checked)

@@ -1,6 +1,7 @@
 #include "Platform/PluvoEnvironment.h"
 
 #include "CoroTest.h"
+#include "Leftovers/DiskSize.h"
 #include "Printers.h"
 #include "RunningBundle.h"
 #include "SampleFiles.h"
@@ -171,4 +172,35 @@ TEST(PluvoEnvironment, AScriptRunnerThatIsAFolderLeavesTheTrashToUs)
     EXPECT_EQ(model->phase().report.trashed, QStringList {editor});
     EXPECT_EQ(sandbox.trashed().keys(), QStringList {editor});
     EXPECT_EQ(model->phase().report.placements.value(editor).path, sandbox.trashed().value(editor));
+}
+
+// The window that owns a model ends its size walks as it goes; a walk that went on would keep the
+// process alive after its window closed.
+TEST(PluvoEnvironment, SizeWalksEndWhenTheOwnerAsksThemTo)
+{
+    QTemporaryDir dir;
+    const SampleMac mac(QDir(dir.path()).canonicalPath() + u"/mac"_s);
+    const QString bundle = mac.app(u"/Applications/Pluvo Test Big.app"_s).id(u"org.pluvotest.big"_s).write();
+    constexpr int files = 3000;
+    for (int i = 0; i < files; ++i)
+        SampleFiles::writeFilled(bundle + u"/Contents/Resources/part"_s + QString::number(i), 1);
+    const PluvoEnvironment::Paths paths {.root = mac.systemRoot(), .home = mac.home()};
+
+    struct Case {
+        bool stopped;
+        bool whole;
+    };
+    for (const Case c : {Case {false, true}, Case {true, false}}) {
+        std::stop_source walks;
+        if (c.stopped)
+            walks.request_stop();
+        const std::unique_ptr<AppListModel> model = PluvoEnvironment::makeModel(paths, true, walks.get_token());
+        await(model->load());
+        await(model->prepare(bundle));
+        const AppRow *row = rowOf(*model, u"org.pluvotest.big"_s);
+        ASSERT_TRUE(row && row->scan);
+        const qint64 bytes = row->bytes.value(bundle);
+        const qint64 whole = DiskSize::allocatedBytes(bundle);
+        EXPECT_EQ(bytes == whole, c.whole) << bytes << " of " << whole;
+    }
 }

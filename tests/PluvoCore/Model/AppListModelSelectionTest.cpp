@@ -1,5 +1,7 @@
 #include "ModelHarness.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +73,7 @@ TEST(AppListModelSelection, SearchIgnoresCaseAndAccentsKeepsHangulWholeAndCovers
     struct Case {
         QString query;
         QStringList expected;
+        bool searching = true;
     };
     const Case cases[] = {
         {u"resume"_s, {u"Résumé Builder"_s}},
@@ -79,12 +82,16 @@ TEST(AppListModelSelection, SearchIgnoresCaseAndAccentsKeepsHangulWholeAndCovers
         {u"카카"_s, {u"카카오톡"_s}},
         {u"가"_s, {}},
         {u"각"_s, {u"각도기"_s}},
-        {u"   "_s, {u"Notes"_s}},
+        {u"   "_s, {u"Notes"_s}, false},
+        {u" \t "_s, {u"Notes"_s}, false},
         {u"\nnotes"_s, {}},
+        // Only spaces and tabs are trimmed: a pasted no-break space is a search that finds nothing.
+        {u"\u00a0"_s, {}},
     };
     for (const Case &c : cases) {
         h.model().setQuery(c.query);
         EXPECT_EQ(names(h.model().visibleRows()), c.expected) << c.query.toStdString();
+        EXPECT_EQ(h.model().isSearching(), c.searching) << c.query.toStdString();
     }
 }
 
@@ -222,4 +229,33 @@ TEST(AppListModelSelection, UserOperationsDoNothingOutsideReady)
     tryEverything();
     h.catalogGate->open();
     await(std::move(loading));
+}
+
+// Arrow keys pass over rows quickly; each row they pass must not start its own leftover search.
+TEST(AppListModelSelection, OnlyTheRowTheFocusRestsOnIsPrepared)
+{
+    ModelHarness h;
+    const auto a = ModelHarness::app(u"A"_s), b = ModelHarness::app(u"B"_s), c = ModelHarness::app(u"C"_s);
+    h.loadApps({a, b, c});
+    h.model().focus(a.id());
+    h.model().focus(b.id());
+    h.model().focus(c.id());
+    h.model().focus(c.id());
+    EXPECT_EQ(h.model().focused(), c.id()) << "the focus itself moves at once";
+    ASSERT_TRUE(spinUntil([&] { return h.model().rows()[2].scan.has_value(); }));
+    QTest::qWait(400);
+    EXPECT_EQ(h.scanCount, 1);
+    EXPECT_FALSE(h.model().rows()[0].scan || h.model().rows()[1].scan);
+}
+
+TEST(AppListModelSelection, PickingARowWhoseFocusIsSettlingPreparesItOnce)
+{
+    ModelHarness h;
+    const auto a = ModelHarness::app(u"A"_s);
+    h.loadApps({a});
+    h.model().focus(a.id());
+    h.model().toggle(a.id());
+    ASSERT_TRUE(spinUntil([&] { return h.model().rows()[0].scan.has_value(); }));
+    QTest::qWait(400);
+    EXPECT_EQ(h.scanCount, 1);
 }

@@ -104,11 +104,9 @@ TEST_P(UxButtonPaintTest, FillsWithItsStyleAtItsOpacity)
         button->setGeometry(QRect(QPoint(20, 10), button->sizeHint()));
         host.show();
         const QColor seen = host.grab().toImage().pixelColor(button->geometry().center());
-        // The accent shadow lies under the whole button and shows through where the fill is translucent.
+        // Nothing shows through a translucent fill: a disabled accent button is 0.4 opaque, not more.
         const QColor fill = paint.fill().resolved(dark);
-        const QColor under
-            = paint.style == Style::accent ? over(fill, 0.35 * paint.opacity, Qt::white) : QColor(Qt::white);
-        const QColor expected = over(fill, paint.opacity, under);
+        const QColor expected = over(fill, paint.opacity, Qt::white);
         EXPECT_TRUE(near(seen, expected))
             << (dark ? "dark " : "light ") << seen.name().toStdString() << " against " << expected.name().toStdString();
     }

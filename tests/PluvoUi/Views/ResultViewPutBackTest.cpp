@@ -62,6 +62,7 @@ TEST(ResultViewPutBack, AsksOnceAndThenShowsWhatCameBackAndWhatDidNot)
     view.putBackButton()->click();
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(view.putBackButton()->text(), u"Putting back…"_s);
+    EXPECT_FALSE(view.againButton()->isEnabled()) << "loading the list now would lose the outcome";
 
     view.showPutBack({.kind = PutBackReport::Case::done,
         .journal = u"/j.json"_s,
@@ -79,6 +80,7 @@ TEST(ResultViewPutBack, AsksOnceAndThenShowsWhatCameBackAndWhatDidNot)
                 u"Finder did not say where in the Trash it went; put it back from the Trash"_s}}));
     EXPECT_FALSE(view.trashNote()->isHidden()) << "something is still in the Trash";
     EXPECT_TRUE(view.againButton()->isEnabled());
+    EXPECT_TRUE(view.headline()->isHidden()) << "the removal's sentence no longer holds";
 }
 
 TEST(ResultViewPutBack, SaysWhenEverythingCameBackOrNothingWasDone)

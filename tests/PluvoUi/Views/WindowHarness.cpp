@@ -5,8 +5,10 @@
 #include "Views/AppListView.h"
 #include "Views/AppRowsView.h"
 #include "Views/DetailView.h"
+#include "Views/MainWindow.h"
 
 #include <QFile>
+#include <QMenuBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -74,22 +76,29 @@ WindowHarness::WindowHarness(const Options &options)
             .app(u"/Applications/Extra "_s + number + u".app"_s)
             .id(u"com.example.extra"_s + number)
             .payload(8192)
-            .lastUsed(now.addDays(-7))
+            .lastUsed(now.addDays(options.extrasUnused ? -400 : -7))
             .write();
     }
 
-    m_view = std::make_unique<MainView>(
+    m_view = new MainView(
         PluvoEnvironment::Paths {
             .root = mac().systemRoot(), .home = mac().home(), .scriptRunner = m_dir.path() + u"/none"_s},
         options.listing);
-    m_view->resize(1040, 680);
-    m_view->show();
-    m_exposed = QTest::qWaitForWindowExposed(m_view.get());
+    if (options.inMainWindow) {
+        auto window = std::make_unique<MainWindow>(m_view);
+        window->menuBar()->addMenu(u"Trellow Pluvo"_s)->addAction(u"Quit Trellow Pluvo"_s);
+        m_top = std::move(window);
+    } else {
+        m_top.reset(m_view);
+        m_view->resize(1040, 680);
+    }
+    m_top->show();
+    m_exposed = QTest::qWaitForWindowExposed(m_top.get());
 }
 
 WindowHarness::~WindowHarness()
 {
-    m_view.reset();
+    m_top.reset();
     Lang::setCurrent(m_previousLang);
 }
 

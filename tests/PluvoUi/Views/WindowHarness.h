@@ -30,6 +30,10 @@ public:
         Unused unused = Unused::some;
         /// Further apps, "Extra 1" to "Extra N", used last week.
         int extraApps = 0;
+        /// The extra apps were last used over a year ago instead.
+        bool extrasUnused = false;
+        /// Shown as the application shows it: in its main window, under a menu bar with a menu.
+        bool inMainWindow = false;
         /// Lists the folders the Full Disk Access probe tries; the real file system by default.
         FullDiskAccessProbe::Listing listing = FullDiskAccessProbe::listFolder;
     };
@@ -41,6 +45,8 @@ public:
     WindowHarness &operator=(const WindowHarness &) = delete;
 
     MainView &view() const { return *m_view; }
+    /// The window on screen: the main window when asked for, else the view itself.
+    QWidget &top() const { return *m_top; }
     AppListModel &model() const { return m_view->model(); }
     AppListView &list() const;
     AppRowsView &rows() const;
@@ -73,7 +79,8 @@ private:
     std::unique_ptr<TrashSandbox> m_trash;
     std::unique_ptr<SampleMac> m_mac;
     std::unique_ptr<RunningBundle> m_runner;
-    std::unique_ptr<MainView> m_view;
+    std::unique_ptr<QWidget> m_top; // the view, or the main window that holds it
+    MainView *m_view = nullptr;
     Lang m_previousLang;
     bool m_exposed = false;
 };

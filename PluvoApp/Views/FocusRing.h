@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QPainter;
+
+/// The visible mark of keyboard focus: an accent outline. Views that paint themselves call
+/// `paint()`; any other focusable area gets one with `attach()`, which lays a ring over it while
+/// it has focus.
+class FocusRing final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FocusRing)
+
+public:
+    static constexpr qreal lineWidth = 2;
+
+    static void paint(QPainter &painter, const QRect &around);
+    /// Shows a ring over `target` whenever it has keyboard focus.
+    static FocusRing *attach(QWidget *target);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    explicit FocusRing(QWidget *target);
+
+    QWidget *m_target;
+};

@@ -1,0 +1,325 @@
+#!/usr/bin/python3
+"""Drives the real pluvo window the way a screen reader does, over AT-SPI, on a generated Mac.
+
+Run inside a session bus and an X server:
+    xvfb-run -a dbus-run-session -- /usr/bin/python3 window_over_atspi.py PLUVO PLUVO_SAMPLE
+
+Every step acts through an accessible action, text or focus request, then checks what the program
+did (the list shown, the bar's summary, the Trash and the tree), not only what the object reports.
+"""
+
+import os
+import plistlib
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+import pyatspi
+from gi.repository import GLib
+
+TIMEOUT = 60.0
+
+
+class Failure(Exception):
+    pass
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def wait_for(what, check, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        pump()
+        try:
+            result = check()
+        except Exception:  # objects come and go while the window changes
+            result = None
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+def descendants(node):
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def find_all(root, role, name=None, prefix=None, only_showing=True):
+    found = []
+    for node in descendants(root):
+        try:
+            if node.getRoleName() != role:
+                continue
+            if name is not None and node.name != name:
+                continue
+            if prefix is not None and not node.name.startswith(prefix):
+                continue
+            if only_showing and not showing(node):
+                continue
+        except Exception:
+            continue
+        found.append(node)
+    return found
+
+
+def find_named(root, name):
+    return next((node for node in descendants(root) if node.name == name and showing(node)), None)
+
+
+def find_one(root, role, name=None, prefix=None):
+    nodes = find_all(root, role, name, prefix)
+    return nodes[0] if nodes else None
+
+
+def actions(node):
+    action = node.queryAction()
+    return {action.getName(i): i for i in range(action.nActions)}
+
+
+def act(node, name):
+    names = actions(node)
+    if name not in names:
+        raise Failure("%s %r offers no action %r (has %s)" % (node.getRoleName(), node.name, name, list(names)))
+    node.queryAction().doAction(names[name])
+
+
+def has_state(node, state):
+    return node.getState().contains(state)
+
+
+def app_items(app_list):
+    """The list's rows: check boxes while they can be picked, list items while they run, the hint."""
+    return [item for item in descendants(app_list) if item.getRoleName() in ("check box", "list item")]
+
+
+def trash_items(data_home):
+    """Original path -> name in the Trash, from the Trash's info files."""
+    info = os.path.join(data_home, "Trash", "info")
+    items = {}
+    if not os.path.isdir(info):
+        return items
+    for entry in os.listdir(info):
+        with open(os.path.join(info, entry), encoding="utf-8") as file:
+            for line in file:
+                if line.startswith("Path="):
+                    items[urllib.parse.unquote(line[5:].strip())] = entry[: -len(".trashinfo")]
+    return items
+
+
+def start_running_app(root):
+    """Makes the first app of the Applications folder run as a real process, as the demo does."""
+    apps = os.path.join(root, "Applications")
+    bundle = sorted(name for name in os.listdir(apps) if name.endswith(".app"))[0]
+    bundle_path = os.path.join(apps, bundle)
+    with open(os.path.join(bundle_path, "Contents", "Info.plist"), "rb") as file:
+        executable_name = plistlib.load(file)["CFBundleExecutable"]
+    executable = os.path.join(bundle_path, "Contents", "MacOS", executable_name)
+    shutil.copyfile("/bin/sleep", executable)
+    os.chmod(executable, 0o755)
+    return bundle[: -len(".app")], subprocess.Popen([executable, "86400"])
+
+
+def frame_of(app):
+    return wait_for("the main window", lambda: find_one(app, "frame", "Trellow Pluvo"))
+
+
+def summary_text(frame):
+    for label in find_all(frame, "label"):
+        if label.name.startswith("Pick the apps") or " · " in label.name:
+            return label.name
+    return None
+
+
+def run(pluvo, sample):
+    work = tempfile.mkdtemp(prefix="pluvo-atspi-")
+    processes = []
+    try:
+        mac = os.path.join(work, "mac")
+        lines = subprocess.run([sample, mac], check=True, capture_output=True, text=True).stdout.split("\n")
+        fields = dict(line.split(" ", 1) for line in lines if " " in line)
+        root, home = fields["root"], fields["home"]
+        data_home = os.path.join(work, "data")
+        os.makedirs(data_home)
+
+        running_name, running = start_running_app(root)
+        processes.append(running)
+
+        subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        time.sleep(1)
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", PLUVO_LANG="en",
+                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(work, "config"))
+        window = subprocess.Popen([pluvo, "--root", root, "--home", home], env=env)
+        processes.append(window)
+
+        desktop = pyatspi.Registry.getDesktop(0)
+        app = wait_for("pluvo on the accessibility bus",
+                       lambda: next((a for a in desktop if a is not None and a.name == "pluvo"), None))
+        frame = frame_of(app)
+        later = find_one(app, "push button", "Later")
+        if later is not None:
+            act(later, "Press")
+
+        for role, name in (("menu bar", "Menu bar"), ("list", "Apps")):
+            wait_for("the %s named %r" % (role, name), lambda: find_one(frame, role, name))
+
+        app_list = wait_for("the app list", lambda: find_one(frame, "list", "Apps"))
+        wait_for("the apps", lambda: len(app_items(app_list)) > 3)
+        all_items = app_items(app_list)
+
+        # Unpicked rows read as check boxes that are not checked.
+        pickable = [item for item in all_items if item.getRoleName() == "check box"]
+        if not pickable or any(has_state(item, pyatspi.STATE_CHECKED) for item in pickable):
+            raise Failure("unpicked rows do not read as check boxes that are not checked")
+
+        # The running app is offered "Quit", not a pick.
+        running_item = wait_for("the running app's row", lambda: next(
+            (i for i in app_items(app_list) if i.name == running_name and "Quit" in actions(i)), None))
+        if running_item.getRoleName() != "list item" or "Toggle" in actions(running_item):
+            raise Failure("a running app reads as something to pick")
+
+        # Pick two apps with their action.
+        picked = [item.name for item in pickable if item.name != running_name][:2]
+        for name in picked:
+            item = next(i for i in app_items(app_list) if i.name == name)
+            act(item, "Toggle")
+        wait_for("two picked apps in the bar", lambda: (summary_text(frame) or "").startswith("2 apps"))
+        for name in picked:
+            item = next(i for i in app_items(app_list) if i.name == name)
+            if not has_state(item, pyatspi.STATE_CHECKED):
+                raise Failure("%s does not read as checked after its Toggle action" % name)
+
+        # SetFocus (grabFocus) makes the row current: its app is the one the detail pane shows.
+        third = next(i for i in app_items(app_list) if i.name not in picked and i.name != running_name)
+        third.queryComponent().grabFocus()
+        wait_for("the focused row", lambda: has_state(
+            next(i for i in app_items(app_list) if i.name == third.name), pyatspi.STATE_SELECTED))
+        wait_for("its files in the detail pane", lambda: find_one(frame, "label", third.name))
+
+        # Switch to "Unused" and back: the list follows the segment.
+        unused = wait_for("the Unused segment", lambda: find_one(frame, "check box", prefix="Unused "))
+        unused_count = int(unused.name.split()[-1])
+        everything = find_one(frame, "check box", prefix="All ")
+        all_count = int(everything.name.split()[-1])
+        act(unused, "Toggle")
+        wait_for("the unused apps only", lambda: len(app_items(app_list)) == unused_count)
+        everything = find_one(frame, "check box", prefix="All ")
+        act(everything, "Toggle")
+        wait_for("all apps again", lambda: len(app_items(app_list)) == all_count)
+
+        # Type a search, then clear it.
+        field = find_one(frame, "text", "Search apps")
+        query = picked[0][:4]
+        field.queryEditableText().setTextContents(query)
+        wait_for("the search's matches", lambda: 0 < len(app_items(app_list)) < all_count
+                 and all(query.lower() in i.name.lower() for i in app_items(app_list)))
+        # Emptied as a screen reader empties a field (Escape is tested with real key events elsewhere).
+        field.queryEditableText().setTextContents("")
+        wait_for("the cleared search", lambda: len(app_items(app_list)) == all_count)
+
+        # Untick one file of the first picked app.
+        detail = wait_for("the detail pane", lambda: find_named(frame, "Files to remove"))
+        box = wait_for("a file of the picked app", lambda: next(
+            (b for b in find_all(detail, "check box", prefix="~/Library/")
+             if has_state(b, pyatspi.STATE_CHECKED)), None))
+        kept = os.path.join(home, box.name[2:])
+        before = summary_text(frame)
+        act(box, "Toggle")
+        wait_for("the unticked file", lambda: not has_state(box, pyatspi.STATE_CHECKED))
+        wait_for("the smaller sum in the bar", lambda: summary_text(frame) != before)
+
+        # Quit the running app through its row's action.
+        running_item = next(i for i in app_items(app_list) if i.name == running_name)
+        act(running_item, "Quit")
+        wait_for("the app to quit", lambda: running.poll() is not None)
+        wait_for("the row to stop running", lambda: "Toggle" in actions(
+            next(i for i in app_items(app_list) if i.name == running_name)))
+
+        bundles = [os.path.join(root, "Applications", name + ".app") for name in picked]
+        for bundle in bundles:
+            if not os.path.isdir(bundle):
+                raise Failure("the picked app %s is not where the test expects it" % bundle)
+
+        # "Move to Trash" in the bar, then in the sheet; only the sheet's is there while it asks.
+        bar_button = wait_for("the bar's enabled Move to Trash", lambda: next(
+            (b for b in find_all(frame, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_ENABLED)),
+            None))
+        act(bar_button, "Press")
+        sheet = wait_for("the confirmation sheet", lambda: next(
+            (d for d in find_all(app, "dialog") if d.name.endswith("will move to the Trash.")), None))
+        buttons = find_all(app, "push button", "Move to Trash")
+        if len(buttons) != 1:
+            raise Failure("%d buttons named Move to Trash while the sheet asks" % len(buttons))
+        confirm = wait_for("the sheet's button on screen", lambda: next(
+            (b for b in find_all(sheet, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_ENABLED)), None))
+        time.sleep(0.5)  # the sheet is still opening; a press before it is on screen can be lost
+        act(confirm, "Press")
+        wait_for("the result screen", lambda: find_one(frame, "push button", "Remove more apps"))
+        trashed = trash_items(data_home)
+        for bundle in bundles:
+            if bundle not in trashed or os.path.exists(bundle):
+                raise Failure("%s did not go to the Trash" % bundle)
+        if not os.path.exists(kept) or kept in trashed:
+            raise Failure("the unticked file %s was moved" % kept)
+
+        # "Put back": everything returns and the Trash is empty again.
+        act(wait_for("Put back", lambda: find_one(frame, "push button", "Put back")), "Press")
+        wait_for("the put back", lambda: all(os.path.isdir(bundle) for bundle in bundles))
+        wait_for("the put back's outcome", lambda: not find_one(frame, "push button", "Putting back…"))
+        left = {path for path in trash_items(data_home) if os.path.exists(os.path.join(
+            data_home, "Trash", "files", trash_items(data_home)[path]))}
+        if left:
+            raise Failure("still in the Trash after putting back: %s" % sorted(left))
+
+        # "Remove more apps": the list is back, with nothing picked.
+        act(find_one(frame, "push button", "Remove more apps"), "Press")
+        app_list = wait_for("the list again", lambda: find_one(frame, "list", "Apps"))
+        wait_for("the apps again", lambda: len(app_items(app_list)) == all_count)
+        if any(has_state(i, pyatspi.STATE_CHECKED) for i in app_items(app_list)):
+            raise Failure("picks survived Remove more apps")
+        for bundle in bundles:
+            if not os.path.isdir(bundle):
+                raise Failure("%s is missing at the end" % bundle)
+        print("window over AT-SPI: every step passed")
+        return 0
+    finally:
+        for process in reversed(processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(run(sys.argv[1], sys.argv[2]))
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        sys.exit(1)

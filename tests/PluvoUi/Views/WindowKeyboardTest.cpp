@@ -1,0 +1,235 @@
+#include "CoroTest.h"
+#include "Design/UxButton.h"
+#include "Design/UxLabel.h"
+#include "Printers.h"
+#include "Views/AppListItemModel.h"
+#include "Views/AppListView.h"
+#include "Views/AppRowsView.h"
+#include "Views/BottomBar.h"
+#include "Views/ConfirmSheet.h"
+#include "Views/DetailView.h"
+#include "Views/FilterBar.h"
+#include "Views/FocusRing.h"
+#include "Views/PathCheckBox.h"
+#include "Views/ResultView.h"
+#include "Views/SegmentButton.h"
+#include "Views/SheetHost.h"
+#include "WindowHarness.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+// Everything here is done from the keyboard alone, on the real window.
+namespace {
+
+QString currentApp(const WindowHarness &window)
+{
+    return window.rows().currentIndex().data(Qt::DisplayRole).toString();
+}
+
+/// Presses Tab until `target` has focus; false when it is not reached within `limit` presses.
+bool tabTo(QWidget *target, int limit = 40)
+{
+    for (int i = 0; i < limit; ++i) {
+        if (QApplication::focusWidget() == target)
+            return true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return QApplication::focusWidget() == target;
+}
+
+} // namespace
+
+TEST(WindowKeyboard, SpaceKeepsTheCurrentRowAndEndStopsAtTheLastApp)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    window.view().activateWindow();
+    window.rows().setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(currentApp(window), u"Alpha"_s);
+
+    QTest::keyClick(&window.rows(), Qt::Key_Space);
+    QTest::keyClick(&window.rows(), Qt::Key_Space);
+    EXPECT_TRUE(window.model().selected().isEmpty());
+    EXPECT_EQ(currentApp(window), u"Alpha"_s) << "un-picking keeps the keyboard's place";
+    QTest::keyClick(&window.rows(), Qt::Key_Down);
+    EXPECT_EQ(currentApp(window), u"Beta"_s);
+
+    QTest::keyClick(&window.rows(), Qt::Key_End);
+    EXPECT_EQ(currentApp(window), window.shownApps().last());
+    QTest::keyClick(&window.rows(), Qt::Key_Down);
+    EXPECT_EQ(currentApp(window), window.shownApps().last()) << "the drag hint is not a row to stand on";
+    EXPECT_EQ(window.model().focused(), window.bundle(window.shownApps().last()));
+}
+
+TEST(WindowKeyboard, TheMenuKeyQuitsARunningApp)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    window.rows().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window.rows(), Qt::Key_End);
+    ASSERT_EQ(currentApp(window), u"Runner"_s);
+    ASSERT_TRUE(window.row(u"Runner"_s).data(AppListItemModel::runningRole).toBool());
+
+    QTest::keyClick(&window.rows(), Qt::Key_F10, Qt::ShiftModifier);
+    QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QStringList offered;
+    for (const QAction *action : menu->actions())
+        offered.append(action->text());
+    ASSERT_EQ(offered, (QStringList {u"Quit"_s, u"Protect"_s}));
+    EXPECT_EQ(menu->activeAction(), menu->actions().first());
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(spinUntil([&] { return !window.row(u"Runner"_s).data(AppListItemModel::runningRole).toBool(); }, 5000));
+}
+
+TEST(WindowKeyboard, EscapeClearsTheSearchAndTheFieldOffersAClearButton)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    QLineEdit *field = window.view().searchField();
+    EXPECT_TRUE(field->isClearButtonEnabled());
+    field->setFocus(Qt::ShortcutFocusReason);
+    QTest::keyClicks(field, u"alp"_s);
+    EXPECT_EQ(window.shownApps(), QStringList {u"Alpha"_s});
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(window.model().query().isEmpty());
+    EXPECT_EQ(window.shownApps().size(), 4);
+
+    // Text set without typing (as assistive technology does) searches too.
+    field->setText(u"gam"_s);
+    EXPECT_EQ(window.shownApps(), QStringList {u"Gamma"_s});
+    // A no-break space is a search: nothing matches, and the filter does not come back.
+    field->setText(QString(QChar(0x00a0)));
+    EXPECT_TRUE(window.shownApps().isEmpty());
+    EXPECT_TRUE(window.list().filterBar()->isHidden());
+    EXPECT_EQ(window.list().emptyText(), u"No apps match"_s);
+}
+
+TEST(WindowKeyboard, TabReachesTheFilesBeforeTheButtonAndReturnPressesIt)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilSized());
+    window.rows().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window.rows(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
+    // The new path lines come on screen with the next turns of the loop.
+    QTest::qWait(50);
+    UxButton *remove = window.view().bottomBar()->removeButton();
+
+    window.rows().setFocus(Qt::TabFocusReason);
+    bool passedFiles = false;
+    for (int i = 0; i < 40 && QApplication::focusWidget() != remove; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        passedFiles = passedFiles || qobject_cast<PathCheckBox *>(QApplication::focusWidget());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), remove);
+    EXPECT_TRUE(passedFiles) << "Tab reached Move to Trash before the files it moves";
+
+    QTest::keyClick(remove, Qt::Key_Return);
+    ASSERT_TRUE(window.view().pendingPlan());
+    // While the sheet asks, its button is the only "Move to Trash" on screen.
+    EXPECT_FALSE(remove->isVisible());
+    SheetHost *sheet = window.view().confirmSheet();
+    EXPECT_EQ(sheet->windowTitle(), sheet->content()->accessibleName());
+    EXPECT_TRUE(sheet->windowTitle().endsWith(u"will move to the Trash."_s)) << sheet->windowTitle().toStdString();
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(window.view().pendingPlan());
+    EXPECT_TRUE(remove->isVisible());
+}
+
+TEST(WindowKeyboard, EachScreenPutsTheFocusWhereItsWorkStarts)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilSized());
+    EXPECT_EQ(QApplication::focusWidget(), window.view().searchField()) << "after loading";
+    window.rows().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window.rows(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
+    QTest::keyClick(window.view().bottomBar()->removeButton(), Qt::Key_Return);
+    QTest::keyClick(window.view().confirmSheet(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
+    ResultView *result = window.view().resultView();
+    EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == result->outcomeArea(); })) << "after the removal";
+    EXPECT_EQ(result->outcomeArea()->accessibleName(), result->headline()->text());
+    EXPECT_TRUE(result->outcomeArea()->findChild<FocusRing *>()->isVisible()) << "the focus shows";
+
+    ASSERT_TRUE(tabTo(result->putBackButton()));
+    QTest::keyClick(result->putBackButton(), Qt::Key_Return);
+    EXPECT_FALSE(result->againButton()->isEnabled()) << "while the items come back";
+    ASSERT_TRUE(spinUntil([&] { return result->putBackHeadline() != nullptr; }, 10000));
+    EXPECT_EQ(QApplication::focusWidget(), result->outcomeArea()) << "after putting back";
+    EXPECT_EQ(result->outcomeArea()->accessibleName(), result->putBackHeadline()->text());
+    EXPECT_TRUE(result->headline()->isHidden()) << "nothing is in the Trash any more";
+
+    ASSERT_TRUE(tabTo(result->againButton()));
+    QTest::keyClick(result->againButton(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return window.view().currentPage() == window.view().panesPage(); }, 10000));
+    EXPECT_EQ(QApplication::focusWidget(), window.view().searchField()) << "after Remove more apps";
+}
+
+TEST(WindowKeyboard, AFileBoxShowsWhatWillHappenWhileTheRemovalRuns)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilSized());
+    window.click(u"Alpha"_s, AppRowDelegate::Hit::checkbox);
+    ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
+    QList<PathCheckBox *> boxes = window.detail().findChildren<PathCheckBox *>();
+    ASSERT_FALSE(boxes.isEmpty());
+    PathCheckBox *box = boxes.last();
+    ASSERT_TRUE(box->isChecked());
+
+    window.view().requestRemoval();
+    window.view().confirmRemoval();
+    ASSERT_EQ(window.model().phase().kind, AppListPhase::Case::removing);
+    box->click();
+    EXPECT_TRUE(box->isChecked()) << "the model keeps the file in the removal";
+}
+
+TEST(WindowKeyboard, SwitchingFiltersShowsTheListFromItsTop)
+{
+    WindowHarness window(WindowHarness::Options {.extraApps = 30, .extrasUnused = true});
+    ASSERT_TRUE(window.waitUntilReady());
+    QScrollBar *bar = window.rows().verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() - 7);
+    QTest::mouseClick(window.list().filterBar()->unusedSegment(), Qt::LeftButton);
+    ASSERT_EQ(window.model().filter(), ListFilter::unused);
+    EXPECT_EQ(window.rows().visualRect(window.rows().model()->index(0, 0)).top(), 0);
+    bar->setValue(bar->maximum());
+    QTest::mouseClick(window.list().filterBar()->allSegment(), Qt::LeftButton);
+    EXPECT_EQ(window.rows().visualRect(window.rows().model()->index(0, 0)).top(), 0);
+}
+
+TEST(WindowKeyboard, TheListTheDetailAndTheLoadingPageAreNamed)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    EXPECT_EQ(window.rows().accessibleName(), u"Apps"_s);
+    EXPECT_EQ(window.detail().scrollArea()->accessibleName(), u"Files to remove"_s);
+    EXPECT_EQ(window.view().accessSheet()->windowTitle(), u"Turn on Full Disk Access"_s);
+    EXPECT_FALSE(window.view().loadingPage()->accessibleName().isEmpty());
+}
+
+TEST(WindowKeyboard, AtItsSmallestTheWindowStillShowsTheWholeBar)
+{
+    WindowHarness window(WindowHarness::Options {.inMainWindow = true});
+    ASSERT_TRUE(window.waitUntilReady());
+    QWidget &top = window.top();
+    top.resize(top.minimumSize());
+    QTest::qWait(50);
+    EXPECT_EQ(top.width(), MainView::minimumWindowSize.width());
+    EXPECT_GE(window.view().height(), MainView::minimumWindowSize.height()) << "the menu bar is counted";
+    const UxButton *remove = window.view().bottomBar()->removeButton();
+    const QRect button(remove->mapTo(&top, QPoint(0, 0)), remove->size());
+    EXPECT_TRUE(top.rect().contains(button)) << "Move to Trash is cut off";
+}
