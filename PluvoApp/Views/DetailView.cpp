@@ -10,9 +10,9 @@
 #include "Views/FocusRing.h"
 #include "Views/Hairline.h"
 #include "Views/ScrollBarLook.h"
+#include "Views/ScrollPane.h"
 
 #include <QPropertyAnimation>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -34,7 +34,7 @@ DetailView::DetailView(AppListModel &model, QString home, QWidget *parent)
     , m_hint(new UxLabel(
           L(u"앱을 고르면 함께 지울 파일을 보여줍니다"_s, u"Pick an app to see the files that go with it"_s),
           UxTextStyle::body, uxMuted(), this))
-    , m_scroll(new QScrollArea(this))
+    , m_scroll(new ScrollPane(this))
     , m_sectionsBox(new QWidget)
     , m_sectionsLayout(new QVBoxLayout(m_sectionsBox))
 {

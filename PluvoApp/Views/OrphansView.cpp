@@ -11,9 +11,9 @@
 #include "Leftovers/OrphanFinder.h"
 #include "Platform/OrphanSearch.h"
 #include "Views/PathLine.h"
+#include "Views/ScrollPane.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -57,7 +57,7 @@ OrphansView::OrphansView(QString home, QWidget *parent)
     m_content->addWidget(m_spinnerPage);
     m_empty->setAlignment(Qt::AlignCenter);
     m_content->addWidget(m_empty);
-    auto *scroll = new QScrollArea(m_content);
+    auto *scroll = new ScrollPane(m_content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     // The pane's own background shows through, as under the detail pane's sections.

@@ -14,6 +14,7 @@
 #include "Language/PutBackWording.h"
 #include "Language/RemovalWording.h"
 #include "Views/FocusRing.h"
+#include "Views/ScrollPane.h"
 #include "Views/ShowInFinderLink.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,7 +62,7 @@ ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString 
     , m_home(home)
     , m_canPutBack(!report.placements.isEmpty())
 {
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new ScrollPane(this);
     m_scroll = scroll;
     FocusRing::attach(scroll);
     scroll->setFrameShape(QFrame::NoFrame);

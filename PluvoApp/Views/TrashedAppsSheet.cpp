@@ -8,8 +8,8 @@
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
 #include "Views/PathLine.h"
+#include "Views/ScrollPane.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -69,7 +69,7 @@ TrashedAppsSheet::TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWid
     for (const AppRow &row : std::as_const(m_rows))
         apps->addWidget(buildApp(row, home));
     apps->addStretch(1);
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new ScrollPane(this);
     scroll->setWidget(list);
     list->setAutoFillBackground(false);
     scroll->setWidgetResizable(true);
