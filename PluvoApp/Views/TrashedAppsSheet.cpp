@@ -167,16 +167,7 @@ std::optional<RemovalPlan> TrashedAppsSheet::plan() const
             if (!row.unchecked.contains(item.url))
                 taken.append(item.url);
         }
-        if (taken.isEmpty())
-            continue;
-        for (const QString &path : std::as_const(taken)) {
-            const qint64 size = row.bytes.value(path, 0);
-            plan.sizes.insert(path, size);
-            plan.bytes += size;
-        }
-        plan.pathCount += taken.size();
-        plan.appNames.append(row.app.name);
-        plan.requests.append(RemovalRequest {.app = row.app, .paths = taken});
+        plan.add(row, taken);
     }
     if (plan.requests.isEmpty())
         return std::nullopt;

@@ -111,16 +111,7 @@ std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
             if (checked.contains(path))
                 taken.append(path);
         }
-        if (taken.isEmpty())
-            continue;
-        for (const QString &path : taken) {
-            const qint64 size = row.bytesOf(path);
-            plan.sizes.insert(path, size);
-            plan.bytes += size;
-        }
-        plan.pathCount += taken.size();
-        plan.appNames.append(row.app.name);
-        plan.requests.append(RemovalRequest {.app = row.app, .paths = taken});
+        plan.add(row, taken);
     }
     if (plan.requests.isEmpty())
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include "Records/RemovalRequest.h"
 
+struct AppRow;
+
 #include <QMap>
 
 /// The confirmed content of one removal, as the confirmation sheet shows it.
@@ -13,6 +15,9 @@ struct RemovalPlan {
     QMap<QString, qint64> sizes; ///< size of every path of the plan, 0 where unknown
 
     qint64 appCount() const { return requests.size(); }
+    /// Adds the request of `row`'s app for `paths`, in their order, each with its size from the
+    /// row; nothing when `paths` is empty.
+    void add(const AppRow &row, const QStringList &paths);
 
     friend bool operator==(const RemovalPlan &, const RemovalPlan &) = default;
 };
