@@ -104,12 +104,6 @@ QJsonObject readJson(const QString &path)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -199,11 +193,11 @@ int main(int argc, char **argv)
     }
     const char *target = quarter ? "0.50x" : "0.40x";
     std::printf("du total %lld KiB\n", static_cast<long long>(duKilobytes));
-    std::printf("median scan --sizes / du ratio: %.2fx (target at most %s)\n", median(scanRatios), target);
-    std::printf("median list --sizes / du ratio: %.2fx (target at most %s)\n", median(listRatios), target);
+    std::printf("median scan --sizes / du ratio: %.2fx (target at most %s)\n", BenchTiming::median(scanRatios), target);
+    std::printf("median list --sizes / du ratio: %.2fx (target at most %s)\n", BenchTiming::median(listRatios), target);
     std::printf("median list (loading only) / du ratio: %.2fx; median process start (--help) %.3f s\n",
-        median(loadRatios), median(startTimes));
-    std::printf("median processor time of scan --sizes / du: %.2fx\n", median(scanProcessor));
+        BenchTiming::median(loadRatios), BenchTiming::median(startTimes));
+    std::printf("median processor time of scan --sizes / du: %.2fx\n", BenchTiming::median(scanProcessor));
     std::printf("peak memory of one pluvo-cli (maxrss): %.1f MB (target under 100 MB)\n", peak / 1e6);
     if (keep) {
         std::printf(

@@ -120,13 +120,6 @@ qint64 childProcessorTime()
         + qint64(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1'000;
 }
 
-template<typename T>
-T median(QList<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -194,11 +187,12 @@ int main(int argc, char **argv)
                 "%lld related items\n",
         static_cast<long long>(duKilobytes), static_cast<long long>(first.bytes / 1024),
         static_cast<long long>(scans.items), static_cast<long long>(scans.related));
-    std::printf(
-        "median preparation / du ratio: %.2fx (target at most %s)\n", median(ratios), quarter ? "0.42x" : "0.35x");
+    std::printf("median preparation / du ratio: %.2fx (target at most %s)\n", BenchTiming::median(ratios),
+        quarter ? "0.42x" : "0.35x");
     std::printf("median scans of all apps: %.3f s, processor %.3f s, of which the related step %.3f s (target under "
                 "0.1 s)\n",
-        median(scanTimes) / 1e9, median(scanProcessor) / 1e9, median(relatedTimes) / 1e9);
+        BenchTiming::median(scanTimes) / 1e9, BenchTiming::median(scanProcessor) / 1e9,
+        BenchTiming::median(relatedTimes) / 1e9);
     std::printf("peak memory (VmHWM): %.1f MB (target under 100 MB)\n", BenchMac::peakMemory() / 1e6);
     std::printf("cleaning up...\n");
     return 0;
