@@ -115,7 +115,9 @@ bool PluvoApp::open()
     m_mainView = new MainView(*folders);
     m_window = std::make_unique<MainWindow>(m_mainView);
     buildMenu();
-    m_window->show();
+    // On the next turn of the event loop: building the window and laying it out for the first
+    // time, done together, would hold the GUI thread for more than a frame.
+    QTimer::singleShot(0, m_window.get(), &QWidget::show);
     if (m_options.screenshot)
         watchForScreenshot();
     return true;

@@ -1,3 +1,4 @@
+#include "Design/UxFont.h"
 #include "Platform/InstallCleanup.h"
 #include "PluvoApp.h"
 #include "Views/MessageBoxAlerts.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << parsed.error << '\n' << PluvoApp::usage();
         return 2;
     }
+    uxWarmUpFonts();
     const auto folders = PluvoApp::paths(*parsed.options);
     if (!folders)
         return 2;

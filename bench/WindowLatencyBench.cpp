@@ -6,6 +6,7 @@
 // GUI thread actually ran in the gap: on a machine shared with other work the two differ by the
 // time the thread waited for a core.
 
+#include "Design/UxFont.h"
 #include "Platform/PluvoEnvironment.h"
 #include "SampleGenerator.h"
 #include "SampleMac.h"
@@ -150,6 +151,9 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
+    // As the program does as soon as it knows it will open the window.
+    uxWarmUpFonts();
+
     QTemporaryDir folder;
     const SampleMac mac(folder.path() + u"/mac"_s);
     std::printf("generating a Mac with %d apps...\n", Config::apps);
@@ -166,7 +170,8 @@ int main(int argc, char *argv[])
     probe.start();
     MainView view({.root = mac.systemRoot(), .home = mac.home(), .scriptRunner = folder.path() + u"/none"_s});
     view.resize(1040, 680);
-    view.show();
+    // Shown on the next turn, as the program shows its window.
+    QTimer::singleShot(0, &view, &QWidget::show);
     spinUntil([&] { return view.model().phase().kind == AppListPhase::Case::ready; });
     const Figures loading = figuresOf(probe.stop());
 

@@ -10,10 +10,12 @@
 namespace {
 
 namespace Config {
-constexpr int side = 256;
+// The platform's 128-point icon size: over twice what the list shows, and a quarter of the PNG
+// compression that a 256-pixel icon costs the demo's start.
+constexpr int side = 128;
 // Like the platform's icon grid: the square leaves a margin and has well rounded corners.
-constexpr qreal margin = 22;
-constexpr qreal cornerRadius = 48;
+constexpr qreal margin = 11;
+constexpr qreal cornerRadius = 24;
 constexpr qreal letterShare = 0.52; ///< of the square's height
 // Hues that stay readable under white letters, picked by the app's name.
 constexpr std::array hues {4, 22, 38, 145, 168, 192, 210, 232, 262, 292, 328};

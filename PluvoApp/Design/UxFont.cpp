@@ -1,6 +1,8 @@
 #include "Design/UxFont.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -49,5 +51,17 @@ QFont uxFont(UxTextStyle style, QFont::Weight weight)
     font.setFamilies({u"NanumGothic"_s, font.family()});
     font.setPixelSize(metrics(style).pixelSize);
     font.setWeight(weight);
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+void uxWarmUpFonts()
+{
+    QThreadPool::globalInstance()->start([] {
+        // Both scripts, so that the fallback for either is looked up too.
+        const QString sample = u"Trellow Pluvo 앱 2.38 MB"_s;
+        for (const UxTextStyle style : {UxTextStyle::headline, UxTextStyle::title2, UxTextStyle::title3,
+                 UxTextStyle::body, UxTextStyle::callout, UxTextStyle::caption, UxTextStyle::caption2})
+            QFontMetricsF(uxFont(style)).horizontalAdvance(sample);
+    });
 }

@@ -9,3 +9,8 @@ enum class UxTextStyle { headline, title2, title3, body, callout, caption, capti
 QFont uxFont(UxTextStyle style);
 /// The font of a text style at another weight.
 QFont uxFont(UxTextStyle style, QFont::Weight weight);
+
+/// Reads the system's font database and the styles' fonts on a pool thread, so that the window's
+/// first text does not wait for them on the GUI thread. Call once, as soon as the application
+/// object exists; text drawn meanwhile simply waits for what is still being read.
+void uxWarmUpFonts();

@@ -28,9 +28,11 @@ AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *
     , m_items(items)
     , m_delegate(new AppRowDelegate(this))
 {
-    setModel(&m_items);
-    // The list's accessible interface reads the items, so it is made only once they are set.
+    // Before the items are set: with assistive technology listening, setting them already asks
+    // for the list's interface, and Qt's own would be kept for good. Setting them resets the
+    // view, which is when ours is made, reading the items already in place.
     AppRowsAccessible::install();
+    setModel(&m_items);
     setAccessibleName(L(u"앱 목록"_s, u"Apps"_s));
     setItemDelegate(m_delegate);
     setUniformItemSizes(true);

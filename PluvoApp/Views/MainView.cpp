@@ -111,7 +111,6 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     auto *loading = new QVBoxLayout(m_loadingPage);
     loading->addWidget(new UxSpinner(UxSpinner::Size::regular, m_loadingPage), 0, Qt::AlignCenter);
     m_phases->addWidget(m_loadingPage);
-    m_phases->addWidget(buildPanes());
     m_resultPage = new QWidget(m_phases);
     m_resultSlot = new QVBoxLayout(m_resultPage);
     m_resultSlot->setContentsMargins(0, 0, 0, 0);
@@ -218,6 +217,14 @@ QWidget *MainView::buildPanes()
     return m_panesPage;
 }
 
+void MainView::ensurePanes()
+{
+    if (m_panesPage)
+        return;
+    m_phases->addWidget(buildPanes());
+    m_bottomBar->setNotice(m_notice);
+}
+
 QWidget *MainView::currentPage() const
 {
     return m_phases->currentWidget();
@@ -231,9 +238,11 @@ void MainView::followPhase()
         m_phases->setCurrentWidget(m_loadingPage);
         break;
     case AppListPhase::Case::ready:
+        ensurePanes();
         m_phases->setCurrentWidget(m_showingOrphans ? static_cast<QWidget *>(m_orphansView) : m_panesPage);
         break;
     case AppListPhase::Case::removing:
+        ensurePanes();
         m_showingOrphans = false;
         m_phases->setCurrentWidget(m_panesPage);
         break;
@@ -323,6 +332,13 @@ bool MainView::event(QEvent *event)
 void MainView::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), uxBg().color());
+    // Laying out the panes for the first time takes a good part of a frame: they are built once
+    // the loading page is on screen, unless the list is ready before. Not on a zero timer, which
+    // the event loop would run in the same pass as this paint.
+    if (!m_panesPage && !m_panesPending) {
+        m_panesPending = true;
+        QTimer::singleShot(1, this, &MainView::ensurePanes);
+    }
 }
 
 void MainView::requestRemoval()
@@ -369,7 +385,8 @@ void MainView::setPendingPlan(std::optional<RemovalPlan> plan)
         m_confirmSheet->setContent(sheet);
     }
     // While the sheet asks, its own "Move to Trash" is the only one: the bar's steps aside.
-    m_bottomBar->removeButton()->setVisible(!m_pendingPlan);
+    if (m_bottomBar)
+        m_bottomBar->removeButton()->setVisible(!m_pendingPlan);
     m_dimmer->cover(m_pendingPlan || m_showingAccess);
     m_confirmSheet->present(m_pendingPlan.has_value());
     Q_EMIT pendingPlanChanged();

@@ -57,6 +57,8 @@ public:
     const std::optional<RemovalPlan> &pendingPlan() const { return m_pendingPlan; }
     const std::optional<QString> &notice() const { return m_notice; }
 
+    /// The panes and the bar are built on a turn of the event loop after the loading page is
+    /// first painted, or when the list is ready if that comes first; null until then.
     AppListView *listView() const { return m_listView; }
     DetailView *detailView() const { return m_detailView; }
     QLineEdit *searchField() const { return m_searchField; }
@@ -111,6 +113,7 @@ protected:
 private:
     QWidget *buildHeader();
     QWidget *buildPanes();
+    void ensurePanes();
     void followPhase();
     void placeFocus();
     void showResult();
@@ -141,6 +144,7 @@ private:
     QStackedWidget *m_phases = nullptr;
     QWidget *m_loadingPage = nullptr;
     QWidget *m_panesPage = nullptr;
+    bool m_panesPending = false;
     QWidget *m_resultPage = nullptr;
     AppListView *m_listView = nullptr;
     DetailView *m_detailView = nullptr;

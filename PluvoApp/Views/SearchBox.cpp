@@ -6,6 +6,7 @@
 #include "Design/UxMinorCard.h"
 #include "Language/Lang.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +21,8 @@ constexpr int paddingX = 10;
 constexpr int paddingY = 6;
 constexpr int spacing = 6;
 constexpr int glassSide = 13;
+constexpr int clearSide = 14;
+constexpr int clearScale = 2;
 } // namespace Config
 
 /// The magnifying glass, drawn in the muted colour.
@@ -44,11 +47,34 @@ protected:
     }
 };
 
+// The clear button's mark: a muted disc with a cross cut out in the field's colour. Drawn here
+// rather than taken from the icon theme, whose first look-up holds the GUI thread for a whole
+// frame or more while the window opens.
+QIcon clearIcon()
+{
+    QPixmap pixmap(QSize(Config::clearSide, Config::clearSide) * Config::clearScale);
+    pixmap.setDevicePixelRatio(Config::clearScale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc(1, 1, Config::clearSide - 2, Config::clearSide - 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(uxMuted().color());
+    painter.drawEllipse(disc);
+    painter.setPen(QPen(uxCard().color(), 1.4, Qt::SolidLine, Qt::RoundCap));
+    const QRectF cross = disc.adjusted(4, 4, -4, -4);
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.topRight(), cross.bottomLeft());
+    painter.end();
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 SearchBox::SearchBox(QWidget *parent)
     : QWidget(parent)
     , m_field(new QLineEdit(this))
+    , m_clear(m_field->addAction(QIcon(), QLineEdit::TrailingPosition))
 {
     setFixedWidth(width);
     auto *layout = new QHBoxLayout(this);
@@ -59,7 +85,11 @@ SearchBox::SearchBox(QWidget *parent)
     m_field->setFont(uxFont(UxTextStyle::body));
     m_field->setPlaceholderText(L(u"앱 검색"_s, u"Search apps"_s));
     m_field->setAccessibleName(L(u"앱 검색"_s, u"Search apps"_s));
-    m_field->setClearButtonEnabled(true);
+    m_clear->setText(L(u"검색어 지우기"_s, u"Clear search"_s));
+    m_clear->setVisible(false);
+    connect(m_clear, &QAction::triggered, m_field, &QLineEdit::clear);
+    connect(m_field, &QLineEdit::textChanged, m_clear,
+        [this](const QString &text) { m_clear->setVisible(!text.isEmpty()); });
     m_field->installEventFilter(this);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     layout->addWidget(m_field, 1);
@@ -94,6 +124,7 @@ void SearchBox::recolor()
     palette.setColor(QPalette::Text, uxInk().color());
     palette.setColor(QPalette::PlaceholderText, uxMuted().color());
     m_field->setPalette(palette);
+    m_clear->setIcon(clearIcon());
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QLineEdit;
 
 /// The search field of the header: a magnifying glass and a plain text field on a minor card.
@@ -27,4 +28,5 @@ private:
     void recolor();
 
     QLineEdit *m_field;
+    QAction *m_clear;
 };

@@ -22,8 +22,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -96,10 +99,22 @@ TEST(WindowKeyboard, EscapeClearsTheSearchAndTheFieldOffersAClearButton)
     WindowHarness window;
     ASSERT_TRUE(window.waitUntilReady());
     QLineEdit *field = window.view().searchField();
-    EXPECT_TRUE(field->isClearButtonEnabled());
+    const QList<QToolButton *> buttons = field->findChildren<QToolButton *>();
+    const auto clear = std::find_if(buttons.cbegin(), buttons.cend(),
+        [](const QToolButton *button) { return button->text() == u"Clear search"_s; });
+    ASSERT_NE(clear, buttons.cend()) << "a named clear button";
+    EXPECT_FALSE((*clear)->isVisible()) << "nothing to clear yet";
+
     field->setFocus(Qt::ShortcutFocusReason);
     QTest::keyClicks(field, u"alp"_s);
     EXPECT_EQ(window.shownApps(), QStringList {u"Alpha"_s});
+    ASSERT_TRUE((*clear)->isVisible());
+    QTest::mouseClick(*clear, Qt::LeftButton);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(window.shownApps().size(), 4);
+    EXPECT_FALSE((*clear)->isVisible());
+
+    QTest::keyClicks(field, u"alp"_s);
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_TRUE(window.model().query().isEmpty());
