@@ -5,31 +5,21 @@
 // the size; `--keep` leaves the tree in place for a profiler and prints the commands it ran.
 
 #include "BenchMac.h"
+#include "BenchProcess.h"
 #include "BenchTiming.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <spawn.h>
-#include <string>
-#include <vector>
 
 using namespace Qt::StringLiterals;
-
-extern char **environ;
 
 namespace {
 
@@ -38,62 +28,11 @@ constexpr int rounds = 5;
 constexpr qint64 fullFiles = 800'000;
 } // namespace Config
 
-/// One finished run of pluvo-cli.
-struct Run {
-    qint64 nanoseconds = 0;
-    qint64 peakBytes = 0; ///< the process's own peak resident memory
-    qint64 processor = 0; ///< user and system time, nanoseconds
-    int status = -1;
-};
+using BenchProcess::Run;
 
-qint64 nanoseconds(const timeval &time)
-{
-    return qint64(time.tv_sec) * 1'000'000'000 + qint64(time.tv_usec) * 1'000;
-}
-
-// du runs as a child of this process: its processor time is what the children's total grew by.
-qint64 childProcessorTime()
-{
-    struct rusage usage {
-    };
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
-}
-
-// Spawned and reaped here rather than through QProcess, so that each run's own peak memory can be
-// read from wait4; standard output goes to `output` (a file) or is thrown away.
 Run runCli(const QStringList &arguments, const QString &output = QString())
 {
-    std::vector<std::string> texts {PLUVO_CLI_PATH};
-    for (const QString &argument : arguments)
-        texts.push_back(QFile::encodeName(argument).toStdString());
-    std::vector<char *> argv;
-    for (std::string &text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
-    const QByteArray target = output.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(output);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    Run run;
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ) == 0) {
-        struct rusage usage {
-        };
-        int status = 0;
-        if (::wait4(pid, &status, 0, &usage) == pid) {
-            run.nanoseconds = timer.nsecsElapsed();
-            run.peakBytes = qint64(usage.ru_maxrss) * 1024;
-            run.processor = nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
+    return BenchProcess::run(QStringLiteral(PLUVO_CLI_PATH), arguments, output);
 }
 
 QJsonObject readJson(const QString &path)
@@ -161,9 +100,9 @@ int main(int argc, char **argv)
         Run startRun;
         QList<std::function<void()>> steps {
             [&] {
-                const qint64 before = childProcessorTime();
+                const qint64 before = BenchProcess::childProcessorTime();
                 du = BenchTiming::runDu(measured, duKilobytes);
-                duProcessor = childProcessorTime() - before;
+                duProcessor = BenchProcess::childProcessorTime() - before;
             },
             [&] { scanRun = runCli(scan); },
             [&] { listRun = runCli(list); },

@@ -1,14 +1,17 @@
 // The whole preparation of the list model as the window runs it (catalog, owners, running state,
 // then every row's leftover scan and sizes) on a generated Mac of 300 applications, against
 // `du -s -l` over the same bundles and leftovers, warm cache, interleaved rounds. The scans of
-// every application from one Library reading, related items included, are also timed on their
-// own. `--quarter` runs on a tree a quarter the size.
+// every application from one Library reading, related items included, and the search for the
+// leftovers of removed apps, as the window runs it once the list is loaded, are also timed on
+// their own. `--quarter` runs on a tree a quarter the size.
 
 #include "BenchMac.h"
+#include "BenchProcess.h"
 #include "BenchTiming.h"
 #include "Leftovers/LibrarySnapshot.h"
 #include "Leftovers/RelatedClaims.h"
 #include "Model/AppListModel.h"
+#include "Platform/OrphanSearch.h"
 #include "Platform/PluvoEnvironment.h"
 
 #include <QCoreApplication>
@@ -17,8 +20,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -111,13 +112,22 @@ Scans scanAll(const PluvoEnvironment::Paths &paths, const QList<AppIdentity> &ap
     return result;
 }
 
-qint64 childProcessorTime()
+struct OrphanListing {
+    qint64 nanoseconds = 0;
+    qsizetype groups = 0;
+    qsizetype items = 0;
+};
+
+OrphanListing listOrphans(const PluvoEnvironment::Paths &paths, const AppListModel &loaded)
 {
-    struct rusage usage {
-    };
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1'000'000'000
-        + qint64(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1'000;
+    QElapsedTimer timer;
+    timer.start();
+    const QList<AppIdentity> known = OrphanSearch::knownApps(loaded, paths.home);
+    const QList<OrphanGroup> groups = QCoro::waitFor(OrphanSearch::find(paths, true, known));
+    OrphanListing listing {.nanoseconds = timer.nsecsElapsed(), .groups = groups.size()};
+    for (const OrphanGroup &group : groups)
+        listing.items += group.items.size();
+    return listing;
 }
 
 } // namespace
@@ -152,6 +162,8 @@ int main(int argc, char **argv)
     QList<qint64> scanTimes;
     QList<qint64> scanProcessor;
     QList<qint64> relatedTimes;
+    QList<qint64> orphanTimes;
+    OrphanListing orphans;
     qint64 duKilobytes = 0;
     Scans scans;
     for (int round = 1; round <= Config::rounds; ++round) {
@@ -159,9 +171,9 @@ int main(int argc, char **argv)
         qint64 du = 0;
         qint64 duProcessor = 0;
         const auto measureDu = [&] {
-            const qint64 before = childProcessorTime();
+            const qint64 before = BenchProcess::childProcessorTime();
             du = BenchTiming::runDu(first.paths, duKilobytes);
-            duProcessor = childProcessorTime() - before;
+            duProcessor = BenchProcess::childProcessorTime() - before;
         };
         Preparation ours;
         if (round % 2) {
@@ -172,6 +184,8 @@ int main(int argc, char **argv)
             measureDu();
         }
         scans = scanAll(paths, apps);
+        orphans = listOrphans(paths, *lister);
+        orphanTimes.append(orphans.nanoseconds);
         ratios.append(double(ours.nanoseconds) / double(du));
         scanTimes.append(scans.nanoseconds);
         scanProcessor.append(scans.processor);
@@ -193,6 +207,9 @@ int main(int argc, char **argv)
                 "0.1 s)\n",
         BenchTiming::median(scanTimes) / 1e9, BenchTiming::median(scanProcessor) / 1e9,
         BenchTiming::median(relatedTimes) / 1e9);
+    std::printf("median orphan listing after loading: %.3f s, %lld groups of %lld items (target under 0.2 s)\n",
+        BenchTiming::median(orphanTimes) / 1e9, static_cast<long long>(orphans.groups),
+        static_cast<long long>(orphans.items));
     std::printf("peak memory (VmHWM): %.1f MB (target under 100 MB)\n", BenchMac::peakMemory() / 1e6);
     std::printf("cleaning up...\n");
     return 0;

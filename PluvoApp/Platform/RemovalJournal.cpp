@@ -25,11 +25,7 @@ namespace RemovalJournal {
 
 namespace {
 
-namespace Config {
-const auto suffix = u".json"_s;
-// A journal holds a few hundred bytes per item; anything this large is not one of ours.
-constexpr qint64 maxBytes = 64 * 1024 * 1024;
-} // namespace Config
+const auto journalSuffix = u".json"_s;
 
 QString parentOf(const QString &path)
 {
@@ -117,8 +113,11 @@ std::optional<QString> write(const QString &folder, const RemovalReport &report,
     }
     // Names sort by time, so the newest removal is found without reading every journal.
     const QString file
-        = folder + u'/' + removal.removedAt.toString(u"yyyyMMdd-HHmmss-zzz"_s) + u'-' + uniqueTag() + Config::suffix;
-    if (!WholeFile::write(file, JournalCodec::encode(removal), WholeFile::Existing::keep))
+        = folder + u'/' + removal.removedAt.toString(u"yyyyMMdd-HHmmss-zzz"_s) + u'-' + uniqueTag() + journalSuffix;
+    // A journal the reader would turn away is worse than none: it would name a removal that
+    // cannot be put back.
+    const QByteArray bytes = JournalCodec::encode(removal);
+    if (bytes.size() > Config::maxWrittenBytes || !WholeFile::write(file, bytes, WholeFile::Existing::keep))
         return std::nullopt;
     return file;
 }
@@ -146,17 +145,17 @@ JournalReading read(const QString &file)
         return {.removal = std::nullopt, .problem = L(u"일반 파일이 아닙니다"_s, u"it is not a regular file"_s)};
     if (const auto problem = privateProblem(info, file))
         return {.removal = std::nullopt, .problem = *problem};
-    const std::optional<QByteArray> bytes = BoundedFile::read(input, Config::maxBytes);
+    std::optional<QByteArray> bytes = BoundedFile::read(input, Config::maxBytes);
     if (!bytes)
         return {.removal = std::nullopt, .problem = tooLarge()};
-    return JournalCodec::decode(*bytes, file);
+    return JournalCodec::decode(std::move(*bytes), file);
 }
 
 Listing list(const QString &folder)
 {
     Listing listing;
     const QStringList names
-        = QDir(folder).entryList({u"*"_s + Config::suffix}, QDir::AllEntries | QDir::System, QDir::Name);
+        = QDir(folder).entryList({u"*"_s + journalSuffix}, QDir::AllEntries | QDir::System, QDir::Name);
     for (const QString &name : names) {
         const QString file = folder + u'/' + name;
         const JournalReading reading = read(file);

@@ -15,6 +15,15 @@
 /// whose home it is, as a private regular file of that user, read with a bounded reader.
 namespace RemovalJournal {
 
+namespace Config {
+/// A journal holds a few hundred bytes per item: this is over ten thousand items, more than one
+/// removal moves, and anything larger is not one of ours. Read back, a journal takes a few times
+/// its size in memory, so the limit also bounds what putting one back costs.
+constexpr qint64 maxBytes = 8 * 1024 * 1024;
+/// What a new journal may take: marking it undone later writes a time in place of null.
+constexpr qint64 maxWrittenBytes = maxBytes - 64;
+} // namespace Config
+
 /// The journals of one folder, newest first, and the files that were passed over with why.
 struct Listing {
     QList<JournalSummary> removals;
@@ -31,8 +40,8 @@ QString folderOf(const QString &home);
 std::optional<QString> distrust(const QString &folder, const QString &home);
 
 /// Records every trashed item of `report` with its place in the Trash, in a new journal in
-/// `folder` (made private when missing). The journal's path, or nothing when nothing was trashed
-/// or it could not be written.
+/// `folder` (made private when missing). The journal's path, or nothing when nothing was trashed,
+/// the journal would be too large to be read back, or it could not be written.
 std::optional<QString> write(const QString &folder, const RemovalReport &report, const QDateTime &now);
 
 /// The journal at `file`, or why it is not read: not a private regular file of ours, too large,

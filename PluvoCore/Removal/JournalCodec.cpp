@@ -117,19 +117,29 @@ QString tooManyItems(qsizetype count)
 
 QByteArray encode(const JournaledRemoval &removal)
 {
-    QJsonArray items;
-    for (const JournalEntry &entry : removal.items)
-        items.append(entryJson(entry));
+    // Written item by item into the document's empty list: one document holding every item would
+    // take several times the journal's size while it is written. Compact: indented, a journal is a
+    // third larger, and its size is what bounds how many items one can hold.
     const QJsonObject document {
         {u"format"_s, currentFormat},
         {u"removedAt"_s, timeText(removal.removedAt)},
         {u"undoneAt"_s, optionalText(removal.undoneAt ? std::optional(timeText(*removal.undoneAt)) : std::nullopt)},
-        {u"items"_s, items},
+        {u"items"_s, QJsonArray()},
     };
-    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+    const QByteArray frame = QJsonDocument(document).toJson(QJsonDocument::Compact);
+    const QByteArrayView emptyItems = "\"items\":[]";
+    const qsizetype split = frame.indexOf(emptyItems) + emptyItems.size() - 1;
+    QByteArray bytes = frame.left(split);
+    for (qsizetype i = 0; i < removal.items.size(); ++i) {
+        if (i > 0)
+            bytes += ',';
+        bytes += QJsonDocument(entryJson(removal.items.at(i))).toJson(QJsonDocument::Compact);
+    }
+    bytes += frame.mid(split);
+    return bytes;
 }
 
-JournalReading decode(const QByteArray &bytes, const QString &file)
+JournalReading decode(QByteArray bytes, const QString &file)
 {
     // Every item has one "path" key: counting them first turns a huge journal away before the
     // parser builds a document many times its size. The count after parsing is the one that holds.
@@ -138,6 +148,7 @@ JournalReading decode(const QByteArray &bytes, const QString &file)
         return {.removal = std::nullopt, .problem = tooManyItems(keys)};
     QJsonParseError error;
     const QJsonObject object = QJsonDocument::fromJson(bytes, &error).object();
+    bytes = {};
     const int format = object[u"format"_s].toInt();
     if (error.error != QJsonParseError::NoError || (format != currentFormat && format != formatWithoutIdentities))
         return {.removal = std::nullopt, .problem = notAJournal()};

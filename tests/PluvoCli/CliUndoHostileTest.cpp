@@ -209,13 +209,25 @@ TEST(CliUndoHostile, JournalsAndSwappedFoldersMoveNothingButWhatWasGenuinelyTras
         {"a journal of more than 100,000 items",
             [](Scene &s) {
                 QJsonArray items;
-                const QJsonObject item {{u"path"_s, s.h.exampleCache}, {u"trashPath"_s, QJsonValue::Null},
-                    {u"infoPath"_s, QJsonValue::Null}};
+                // Short, so that the journal stays within the size limit and its count is what
+                // turns it away.
+                const QJsonObject item {
+                    {u"path"_s, u"/a"_s}, {u"trashPath"_s, QJsonValue::Null}, {u"infoPath"_s, QJsonValue::Null}};
                 for (int i = 0; i < 100'001; ++i)
                     items.append(item);
                 s.plant(items);
             },
             undo, 1, u"too many items"_s},
+        {"a journal over the size limit",
+            [](Scene &s) {
+                QJsonArray items;
+                const QJsonObject item {{u"path"_s, QString(s.h.exampleCache + u'/' + QString(4000, u'x'))},
+                    {u"trashPath"_s, QJsonValue::Null}, {u"infoPath"_s, QJsonValue::Null}};
+                for (int i = 0; i < 2'500; ++i)
+                    items.append(item);
+                s.plant(items);
+            },
+            undo, 1, u"too large"_s},
         {"the home Trash is a link into the system",
             [](Scene &s) {
                 const QString system = s.h.mac().path(u"/System/Library"_s);

@@ -4,6 +4,7 @@
 #include "Platform/DirectTrasher.h"
 #include "Platform/PluvoEnvironment.h"
 #include "Platform/RemovalJournal.h"
+#include "Removal/JournalCodec.h"
 #include "SampleFiles.h"
 #include "SampleMac.h"
 #include "System/NoFollowPath.h"
@@ -211,6 +212,35 @@ TEST_F(PutBackTest, NothingToPutBackWritesNoJournalAndSaysSo)
     EXPECT_EQ(PutBack::lastRemoval(paths(), now).kind, PutBackReport::Case::noRemoval);
     SampleFiles::writeFile(journals() + u"/20260101-000000-000-00000000.json"_s, "not a journal");
     EXPECT_EQ(PutBack::lastRemoval(paths(), now).kind, PutBackReport::Case::noRemoval);
+}
+
+// The writer keeps every journal it writes within what the reader takes, room for being marked
+// undone included: a journal that cannot be read back would name a removal that cannot be put back.
+TEST_F(PutBackTest, AJournalIsWrittenOnlyWhenItCanBeReadBackAfterBeingMarkedUndone)
+{
+    const auto reportOf = [](qsizetype pathLength) {
+        RemovalReport report;
+        report.trashed.append(u'/' + QString(pathLength - 1, u'x'));
+        return report;
+    };
+    const auto sizeOf = [&](qsizetype pathLength) {
+        const QString path = reportOf(pathLength).trashed.first();
+        return JournalCodec::encode({.file = {}, .removedAt = now, .undoneAt = {}, .items = {{.path = path}}}).size();
+    };
+    const qsizetype largest = 1000 + RemovalJournal::Config::maxWrittenBytes - sizeOf(1000);
+    ASSERT_EQ(sizeOf(largest), RemovalJournal::Config::maxWrittenBytes);
+
+    EXPECT_EQ(RemovalJournal::write(journals(), reportOf(largest + 1), now), std::nullopt);
+    EXPECT_TRUE(RemovalJournal::list(journals()).removals.isEmpty());
+
+    const std::optional<QString> file = RemovalJournal::write(journals(), reportOf(largest), now);
+    ASSERT_TRUE(file);
+    const JournalReading written = RemovalJournal::read(*file);
+    ASSERT_TRUE(written.removal) << written.problem.toStdString();
+    ASSERT_TRUE(RemovalJournal::markUndone(*written.removal, now));
+    const JournalReading undone = RemovalJournal::read(*file);
+    ASSERT_TRUE(undone.removal) << undone.problem.toStdString();
+    EXPECT_EQ(undone.removal->undoneAt, now);
 }
 
 TEST_F(PutBackTest, ListsJournalsNewestFirst)
