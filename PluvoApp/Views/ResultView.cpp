@@ -220,9 +220,11 @@ QWidget *ResultView::makeProblemRow(const ProblemRow &problem)
     reason->setWordWrap(true);
     texts->addWidget(pathLabel);
     texts->addWidget(reason);
-    // The two lines stay together when the Finder button makes the row taller.
-    texts->addStretch();
     line->addLayout(texts, 1);
+    // Aligned rather than pushed up by a stretch, which would make the whole card take any spare
+    // height of the screen and spread it between the rows. The two lines stay together when the
+    // Finder button makes the row taller.
+    line->setAlignment(texts, Qt::AlignTop);
 
     if (problem.showInFinder) {
         UxLinkButton *reveal = ShowInFinderLink::make(path, row);
@@ -231,8 +233,8 @@ QWidget *ResultView::makeProblemRow(const ProblemRow &problem)
         auto *buttonColumn = new QVBoxLayout;
         buttonColumn->setContentsMargins(0, drop, 0, 0);
         buttonColumn->addWidget(reveal);
-        buttonColumn->addStretch();
         line->addLayout(buttonColumn);
+        line->setAlignment(buttonColumn, Qt::AlignTop);
     }
     row->setAccessibleName(pathLabel->fullText() + u", "_s + problem.text);
     return row;

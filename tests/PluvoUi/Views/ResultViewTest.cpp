@@ -137,6 +137,30 @@ TEST(ResultView, ListsFailedThenSkippedPathsEachGroupSorted)
         }));
 }
 
+// On a screen taller than its content the card stays as tall as its rows need, with the same gap
+// between each two rows, rather than spreading the spare height between them.
+TEST(ResultView, TheNotMovedCardIsAsTallAsItsRowsWithEvenGaps)
+{
+    const LanguageScope language(Lang::en);
+    ResultView view(reportWithProblems(), 100, home);
+    view.resize(1040, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    UxMinorCardFrame *card = view.problems();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->height(), card->heightForWidth(card->width()));
+    QList<int> gaps;
+    QWidget *previous = nullptr;
+    for (const UxElidedLabel *path : card->findChildren<UxElidedLabel *>()) {
+        QWidget *row = path->parentWidget();
+        if (previous)
+            gaps.append(row->y() - previous->geometry().bottom());
+        previous = row;
+    }
+    ASSERT_EQ(gaps.size(), 5);
+    EXPECT_EQ(gaps, QList<int>(5, gaps.first()));
+}
+
 TEST(ResultView, KoreanKeepsTheLabelAsWrittenAndSaysTheReasonsInKorean)
 {
     const LanguageScope language(Lang::ko);
