@@ -2,11 +2,11 @@
 
 class QAbstractScrollArea;
 
-/// The scroll bars of the panes: thin, on a clear track, with a handle in the line colours, so
-/// that they follow the appearance like the rest of the window.
+/// The scroll bars of the panes: thin, on a clear track, with a handle in the line colours, lying
+/// over the content at the pane's edge instead of taking a gutter beside it.
 namespace ScrollBarLook {
 
-/// Styles the area's vertical bar for the current appearance; call again after a change.
+/// Styles the area's vertical bar; call again after an appearance change to redraw it.
 void apply(QAbstractScrollArea &area);
 
 } // namespace ScrollBarLook
