@@ -385,8 +385,8 @@ void MainView::setPendingPlan(std::optional<RemovalPlan> plan)
         m_confirmSheet->setContent(sheet);
     }
     // While the sheet asks, its own "Move to Trash" is the only one: the bar's steps aside.
-    if (m_bottomBar)
-        m_bottomBar->removeButton()->setVisible(!m_pendingPlan);
+    ensurePanes();
+    m_bottomBar->removeButton()->setVisible(!m_pendingPlan);
     m_dimmer->cover(m_pendingPlan || m_showingAccess);
     m_confirmSheet->present(m_pendingPlan.has_value());
     Q_EMIT pendingPlanChanged();
