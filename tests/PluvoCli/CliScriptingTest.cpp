@@ -22,12 +22,17 @@ QStringList planPaths(const CliRun &run)
     return paths;
 }
 
-// The list's apps by path: two apps of one name come in either order.
+// The list's apps by path: two apps of one name come in either order. Whether an app runs is left
+// out: it is read from the process table, which tests running beside this one share, and their
+// sample Macs have apps of the same identifiers.
 QMap<QString, QJsonObject> byPath(const CliRun &run)
 {
     QMap<QString, QJsonObject> apps;
-    for (const QJsonValue &app : run.json()[u"apps"_s].toArray())
-        apps.insert(app[u"path"_s].toString(), app.toObject());
+    for (const QJsonValue &app : run.json()[u"apps"_s].toArray()) {
+        QJsonObject object = app.toObject();
+        object.remove(u"isRunning"_s);
+        apps.insert(app[u"path"_s].toString(), object);
+    }
     return apps;
 }
 
