@@ -19,7 +19,7 @@ import time
 import urllib.parse
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 TIMEOUT = 60.0
 
@@ -40,6 +40,8 @@ def wait_for(what, check, timeout=TIMEOUT):
         pump()
         try:
             result = check()
+        except Failure:
+            raise
         except Exception:  # objects come and go while the window changes
             result = None
         if result:
@@ -148,6 +150,13 @@ def frame_of(app):
     return wait_for("the main window", lambda: find_one(app, "frame", "Trellow Pluvo"))
 
 
+def accessibility_bus_address():
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                              GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE, 1000, None)
+    return reply.unpack()[0]
+
+
 def summary_text(frame):
     for label in find_all(frame, "label"):
         if label.name.startswith("Pick the apps") or " · " in label.name:
@@ -170,15 +179,20 @@ def run(pluvo, sample):
         processes.append(running)
 
         subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        time.sleep(1)
+        # The window joins the accessibility bus once, as it starts: the bus must answer first.
+        wait_for("the accessibility bus", accessibility_bus_address, timeout=20)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", PLUVO_LANG="en",
                    XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(work, "config"))
         window = subprocess.Popen([pluvo, "--root", root, "--home", home], env=env)
         processes.append(window)
 
         desktop = pyatspi.Registry.getDesktop(0)
-        app = wait_for("pluvo on the accessibility bus",
-                       lambda: next((a for a in desktop if a is not None and a.name == "pluvo"), None))
+        def registered_app():
+            if window.poll() is not None:
+                raise Failure("pluvo ended with status %d before it joined the accessibility bus" % window.returncode)
+            return next((a for a in desktop if a is not None and a.name == "pluvo"), None)
+
+        app = wait_for("pluvo on the accessibility bus", registered_app)
         frame = frame_of(app)
         later = find_one(app, "push button", "Later")
         if later is not None:
