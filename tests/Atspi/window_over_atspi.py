@@ -251,9 +251,16 @@ def run(pluvo, sample):
         field.queryEditableText().setTextContents(query)
         wait_for("the search's matches", lambda: 0 < len(app_items(app_list)) < all_count
                  and all(query.lower() in i.name.lower() for i in app_items(app_list)))
+        # Emptied with the field's named clear button, as a screen reader presses it.
+        clear = wait_for("the clear button", lambda: find_one(frame, "push button", "Clear search"))
+        act(clear, "Press")
+        wait_for("the cleared search", lambda: len(app_items(app_list)) == all_count
+                 and field.queryText().getText(0, -1) == "")
         # Emptied as a screen reader empties a field (Escape is tested with real key events elsewhere).
+        field.queryEditableText().setTextContents(query)
+        wait_for("the search's matches again", lambda: len(app_items(app_list)) < all_count)
         field.queryEditableText().setTextContents("")
-        wait_for("the cleared search", lambda: len(app_items(app_list)) == all_count)
+        wait_for("the search emptied", lambda: len(app_items(app_list)) == all_count)
 
         # Untick one file of the first picked app.
         detail = wait_for("the detail pane", lambda: find_named(frame, "Files to remove"))
