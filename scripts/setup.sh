@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     cmake ninja-build g++ pkg-config clang-format
-    qt6-base-dev qt6-image-formats-plugins qcoro-qt6-dev libplist-dev libgl-dev
+    qt6-base-dev qt6-image-formats-plugins qcoro-qt6-dev libplist-dev liburing-dev libgl-dev
     libgtest-dev fonts-nanum
     clang-14 libclang-rt-14-dev
     xauth xvfb

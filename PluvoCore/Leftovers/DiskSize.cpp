@@ -1,20 +1,24 @@
 #include "Leftovers/DiskSize.h"
 
+#include "System/DescriptorRing.h"
+
 #include <QFile>
+#include <QThread>
 #include <QThreadPool>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -30,12 +34,91 @@ constexpr qint64 helperAfterEntries = 32;
 // Past this many per walk a folder is closed and its sub-folders reopen it through the nearest
 // open ancestor, which keeps deep trees within the descriptor limit.
 constexpr int heldFolders = 128;
+// Through a ring, folders are opened this many at a time off the top of a walker's stack, and
+// descriptors closed once this many wait.
+constexpr size_t openedTogether = 16;
+constexpr size_t closedTogether = 32;
+constexpr int listingFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 } // namespace Config
 
 int openFolderForListing(int folder, const char *name)
 {
-    return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return ::openat(folder, name, Config::listingFlags);
 }
+
+// The second walker comes from a pool of the walks' own, not the global one: a walk's caller and
+// the next row's walk keep that one busy. Its threads stay for a while after a walk, so that the
+// next walk neither starts a thread nor sets up a ring again.
+class HelperPool final : public QThreadPool
+{
+public:
+    HelperPool() { setMaxThreadCount(std::max(1, QThread::idealThreadCount())); }
+};
+
+QThreadPool &helperPool()
+{
+    static HelperPool pool;
+    return pool;
+}
+
+/// The closing of one walker's descriptors: gathered and closed several at a time through the
+/// thread's ring where there is one, at once otherwise. Folders kept open for their sub-folders
+/// are closed by whichever walker lets go of them last, through that walker's closer.
+class Closer final
+{
+public:
+    explicit Closer(DescriptorRing *ring)
+        : m_ring(ring)
+        , m_previous(s_current)
+    {
+        s_current = this;
+    }
+    ~Closer()
+    {
+        flush();
+        s_current = m_previous;
+    }
+    Closer(const Closer &) = delete;
+    Closer &operator=(const Closer &) = delete;
+
+    static void closeOnThisThread(int descriptor)
+    {
+        if (s_current)
+            s_current->close(descriptor);
+        else
+            ::close(descriptor);
+    }
+
+    void close(int descriptor)
+    {
+        if (!m_ring) {
+            ::close(descriptor);
+            return;
+        }
+        m_closing.push_back(descriptor);
+        if (m_closing.size() >= Config::closedTogether)
+            flush();
+    }
+
+    /// Opens `openings` through the ring, closing what waits in the same call.
+    void open(std::span<DescriptorRing::Opening> openings) { m_ring->run(openings, Config::listingFlags, m_closing); }
+
+    void flush()
+    {
+        if (!m_closing.empty())
+            m_ring->run({}, Config::listingFlags, m_closing);
+    }
+
+    DescriptorRing *ring() const { return m_ring; }
+
+private:
+    DescriptorRing *const m_ring;
+    Closer *const m_previous;
+    std::vector<int> m_closing;
+    static thread_local Closer *s_current;
+};
+
+thread_local Closer *Closer::s_current = nullptr;
 
 bool isDotOrDotDot(const char *name)
 {
@@ -61,7 +144,7 @@ struct OpenFolder {
     ~OpenFolder()
     {
         if (descriptor >= 0) {
-            ::close(descriptor);
+            Closer::closeOnThisThread(descriptor);
             --*held;
         }
     }
@@ -106,34 +189,43 @@ public:
 private:
     void work(bool mayAskForHelp)
     {
+        // A staged opener is called one folder at a time, so that it sees every opening.
+        Closer closer(m_openFolder == openFolderForListing ? DescriptorRing::ofThisThread() : nullptr);
         std::vector<char> buffer(Config::listingBytes);
         std::vector<std::string> found;
         std::vector<PendingFolder> mine;
+        std::vector<PendingFolder> batch;
+        std::vector<int> descriptors;
         std::vector<qint64> bytes(m_totals.size(), 0);
         qint64 entries = 0;
         bool holding = false;
         while (take(mine, holding)) {
             while (!mine.empty() && !m_stopped) {
-                PendingFolder folder = std::move(mine.back());
-                mine.pop_back();
-                const int descriptor = open(folder);
-                if (descriptor >= 0 && !list(descriptor, found, buffer, bytes[size_t(folder.path)], entries))
-                    m_stopped = true;
-                if (!found.empty()) {
-                    const auto opened = std::make_shared<const OpenFolder>(
-                        std::move(folder.parent), std::move(folder.name), keep(descriptor), &m_held);
-                    for (std::string &name : found)
-                        mine.push_back({opened, std::move(name), folder.path});
-                    found.clear();
-                } else if (descriptor >= 0) {
-                    ::close(descriptor);
+                openBatch(mine, batch, descriptors, closer);
+                for (size_t i = 0; i < batch.size(); ++i) {
+                    PendingFolder &folder = batch[i];
+                    const int descriptor = descriptors[i];
+                    if (descriptor >= 0 && !m_stopped
+                        && !list(descriptor, found, buffer, bytes[size_t(folder.path)], entries))
+                        m_stopped = true;
+                    if (!found.empty()) {
+                        const auto opened = std::make_shared<const OpenFolder>(
+                            std::move(folder.parent), std::move(folder.name), keep(descriptor, closer), &m_held);
+                        for (std::string &name : found)
+                            mine.push_back({opened, std::move(name), folder.path});
+                        found.clear();
+                    } else if (descriptor >= 0) {
+                        closer.close(descriptor);
+                    }
+                    if (mine.size() > 1 && m_waiting > 0)
+                        share(mine);
+                    if (mayAskForHelp && entries >= Config::helperAfterEntries && mine.size() > 1)
+                        mayAskForHelp = !askForHelper();
                 }
-                if (mine.size() > 1 && m_waiting > 0)
-                    share(mine);
-                if (mayAskForHelp && entries >= Config::helperAfterEntries && mine.size() > 1)
-                    mayAskForHelp = !askForHelper();
+                batch.clear();
             }
             mine.clear();
+            closer.flush();
         }
         std::lock_guard lock(m_mutex);
         for (size_t i = 0; i < bytes.size(); ++i)
@@ -176,8 +268,9 @@ private:
         m_changed.notify_all();
     }
 
-    // An idle pool thread joins the walk; when the pool is busy (with this walk's caller among
-    // others) a thread of the walk's own does, so that a second core is asked for either way.
+    // A thread of the walkers' own pool joins the walk. It is not the global pool: the walk's
+    // caller and the next row's walk keep that one busy. Its threads outlive the walk, so that
+    // no walk pays for starting and ending a thread.
     bool askForHelper()
     {
         {
@@ -191,28 +284,55 @@ private:
             --m_helpers;
             m_changed.notify_all();
         };
-        if (QThreadPool::globalInstance()->tryStart(help))
+        if (helperPool().tryStart(help))
             return true;
-        try {
-            m_ownHelper = std::jthread(help);
-            return true;
-        } catch (const std::system_error &) {
-            std::lock_guard lock(m_mutex);
-            --m_helpers;
-            return false;
-        }
+        std::lock_guard lock(m_mutex);
+        --m_helpers;
+        return false;
     }
 
-    int keep(int descriptor)
+    int keep(int descriptor, Closer &closer)
     {
         if (descriptor < 0)
             return -1;
         if (++m_held > Config::heldFolders) {
             --m_held;
-            ::close(descriptor);
+            closer.close(descriptor);
             return -1;
         }
         return descriptor;
+    }
+
+    // Moves the folders on top of `mine` to `batch` and opens them: several in one call through
+    // the ring, one otherwise. A folder whose parent was closed is reopened on its own.
+    void openBatch(std::vector<PendingFolder> &mine, std::vector<PendingFolder> &batch, std::vector<int> &descriptors,
+        Closer &closer)
+    {
+        const size_t count = closer.ring() ? std::min(mine.size(), Config::openedTogether) : 1;
+        for (size_t i = 0; i < count; ++i) {
+            batch.push_back(std::move(mine.back()));
+            mine.pop_back();
+        }
+        descriptors.assign(count, -1);
+        if (!closer.ring()) {
+            descriptors[0] = open(batch[0]);
+            return;
+        }
+        std::array<DescriptorRing::Opening, Config::openedTogether> openings;
+        std::array<size_t, Config::openedTogether> of {};
+        size_t asked = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const PendingFolder &folder = batch[i];
+            if (folder.parent && folder.parent->descriptor < 0) {
+                descriptors[i] = open(folder);
+                continue;
+            }
+            openings[asked] = {folder.parent ? folder.parent->descriptor : AT_FDCWD, folder.name.c_str()};
+            of[asked++] = i;
+        }
+        closer.open(std::span(openings.data(), asked));
+        for (size_t k = 0; k < asked; ++k)
+            descriptors[of[k]] = std::max(openings[k].result, -1);
     }
 
     int open(const PendingFolder &folder) const
@@ -295,7 +415,6 @@ private:
     std::atomic<bool> m_stopped = false;
     std::atomic<int> m_held = 0; ///< open descriptors kept for waiting sub-folders
     std::vector<qint64> m_totals;
-    std::jthread m_ownHelper; ///< last, so that it is joined before anything it uses goes
 };
 
 } // namespace

@@ -1,0 +1,101 @@
+#include "System/DescriptorRing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Config {
+// More than the ring holds at once, so that a call is split into several submissions.
+constexpr int folders = 150;
+constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+} // namespace Config
+
+bool isOpen(int descriptor)
+{
+    return ::fcntl(descriptor, F_GETFD) != -1;
+}
+
+TEST(DescriptorRingTest, OpensEachFolderAndClosesEachDescriptorOnceAcrossSeveralSubmissions)
+{
+    DescriptorRing *ring = DescriptorRing::ofThisThread();
+    if (!ring)
+        GTEST_SKIP() << "io_uring is refused on this machine";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir top(dir.path());
+    std::vector<std::string> names;
+    for (int i = 0; i < Config::folders; ++i) {
+        names.push_back("folder" + std::to_string(i));
+        ASSERT_TRUE(top.mkdir(QString::fromStdString(names.back())));
+    }
+    QFile file(top.filePath(u"file"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::link(top.filePath(u"folder0"_s), top.filePath(u"link"_s)));
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), Config::flags);
+    ASSERT_GE(folder, 0);
+
+    // Refusals come back as the open call's own errors, in their places among the rest.
+    const std::vector<std::string> refused {"missing", "file", "link"};
+    std::vector<DescriptorRing::Opening> openings;
+    for (const std::string &name : names)
+        openings.push_back({folder, name.c_str()});
+    for (const std::string &name : refused)
+        openings.insert(openings.begin() + 1, {folder, name.c_str()});
+    std::vector<int> closing;
+    ring->run(openings, Config::flags, closing);
+
+    std::vector<int> opened;
+    for (const DescriptorRing::Opening &opening : openings) {
+        if (std::find(refused.cbegin(), refused.cend(), opening.name) != refused.cend()) {
+            ASSERT_EQ(::openat(folder, opening.name, Config::flags), -1);
+            EXPECT_EQ(opening.result, -errno) << opening.name;
+            EXPECT_LT(opening.result, 0) << opening.name;
+            continue;
+        }
+        ASSERT_GE(opening.result, 0) << opening.name;
+        EXPECT_TRUE(isOpen(opening.result));
+        opened.push_back(opening.result);
+    }
+    EXPECT_EQ(opened.size(), names.size());
+
+    // Opening and closing in one call, as a walk does: the new descriptors are open, the old ones
+    // closed, the folder they were opened in untouched.
+    std::vector<DescriptorRing::Opening> again;
+    for (const std::string &name : names)
+        again.push_back({folder, name.c_str()});
+    closing = opened;
+    ring->run(again, Config::flags, closing);
+    EXPECT_TRUE(closing.empty());
+    std::vector<int> reopened;
+    for (const DescriptorRing::Opening &opening : again) {
+        ASSERT_GE(opening.result, 0) << opening.name;
+        reopened.push_back(opening.result);
+    }
+    for (const int descriptor : opened) {
+        if (std::find(reopened.cbegin(), reopened.cend(), descriptor) == reopened.cend()) {
+            EXPECT_FALSE(isOpen(descriptor)) << descriptor;
+        }
+    }
+    closing = reopened;
+    ring->run({}, Config::flags, closing);
+    for (const int descriptor : reopened)
+        EXPECT_FALSE(isOpen(descriptor)) << descriptor;
+    EXPECT_TRUE(isOpen(folder));
+    ::close(folder);
+}
+
+} // namespace
