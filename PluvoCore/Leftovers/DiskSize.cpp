@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -378,9 +379,11 @@ private:
             const ssize_t filled = ::getdents64(folder, buffer.data(), buffer.size());
             if (filled <= 0)
                 return true;
+            off64_t next = 0;
             for (ssize_t offset = 0; offset < filled;) {
                 const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer.data() + offset);
                 offset += entry->d_reclen;
+                next = entry->d_off;
                 const char *name = entry->d_name;
                 if (isDotOrDotDot(name))
                     continue;
@@ -401,6 +404,11 @@ private:
                 if (++entries % Config::stopCheckInterval == 0 && (m_stop.stop_requested() || m_stopped))
                     return false;
             }
+            // The last entry's offset is where the next read would start. The furthest offset a
+            // folder has is where ext4 puts a listing that reached its end, and a read from there
+            // returns nothing, so that read is saved: one call in every two on such a disk.
+            if (next == std::numeric_limits<off64_t>::max())
+                return true;
         }
     }
 

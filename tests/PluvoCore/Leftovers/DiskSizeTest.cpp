@@ -189,6 +189,10 @@ TEST_F(DiskSizeTest, LargeTreeGivesTheSameTotalAsASumOfItsFiles)
             files.append(
                 m_mac.file(top + u"/Contents/F%1/S%2/f%3"_s.arg(folder).arg(file % 7).arg(file), 1 + file * 37));
     }
+    // A folder whose listing takes several reads, so that no read is taken for its last.
+    const QString wide = top + u"/Contents/Wide/"_s + QString(60, u'w');
+    for (int file = 0; file < 2'000; ++file)
+        files.append(m_mac.file(wide + QString::number(file), 1 + file % 5'000));
     EXPECT_EQ(DiskSize::allocatedBytes(top), allocatedOnDisk(files));
 }
 
