@@ -22,11 +22,13 @@ void CliConsole::print(const QString &line)
     m_out.flush();
 }
 
-void CliConsole::printData(const QString &text)
+void CliConsole::printData(const QByteArray &text)
 {
     endProgress();
-    m_out << text << '\n';
     m_out.flush();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
 }
 
 void CliConsole::printLines(const QString &text)

@@ -13,8 +13,8 @@ public:
 
     /// One line; a line break in it is shown as "\n".
     void print(const QString &line);
-    /// Machine-readable output (JSON), printed as it is: it escapes control characters itself.
-    void printData(const QString &text);
+    /// Machine-readable output (JSON, UTF-8), printed as it is: it escapes control characters itself.
+    void printData(const QByteArray &text);
     /// The program's own text of several lines, each printed as by `print`.
     void printLines(const QString &text);
     /// A one-line message on standard error.

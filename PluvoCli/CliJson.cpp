@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace CliJson {
@@ -75,12 +77,21 @@ QJsonObject report(const RemovalReport &report)
     };
 }
 
-QString text(const QJsonObject &document)
+QByteArray text(const QJsonObject &document)
 {
     // JSON escapes the C0 controls but leaves DEL, the C1 controls and the bidirectional
     // formatting characters raw, and those still drive a terminal the JSON is printed on. They
     // occur only inside strings, where a \u escape stands for the same character.
-    const QString json = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
+    const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Compact);
+    // In UTF-8 each of them starts with one of these bytes; a text without any is printed as it
+    // is, which spares a large listing two conversions.
+    const auto mayStartEscape = [](char byte) {
+        const auto value = uchar(byte);
+        return value < 0x20 || value == 0x7F || value == 0xC2 || value == 0xD8 || value == 0xE2;
+    };
+    if (std::none_of(bytes.cbegin(), bytes.cend(), mayStartEscape))
+        return bytes;
+    const QString json = QString::fromUtf8(bytes);
     QString result;
     result.reserve(json.size());
     for (const QChar c : json) {
@@ -89,7 +100,7 @@ QString text(const QJsonObject &document)
         else
             result += c;
     }
-    return result;
+    return result.toUtf8();
 }
 
 } // namespace CliJson

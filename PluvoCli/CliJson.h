@@ -19,7 +19,7 @@ QJsonObject reason(const LeftoverReason &reason);
 /// "appRunning", "pluvoed", "appNotRemoved" or "rejected:<rule>".
 QString skipName(const SkipReason &reason);
 QJsonObject report(const RemovalReport &report);
-/// The whole document on one line.
-QString text(const QJsonObject &document);
+/// The whole document on one line, as UTF-8.
+QByteArray text(const QJsonObject &document);
 
 } // namespace CliJson

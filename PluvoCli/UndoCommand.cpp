@@ -128,7 +128,7 @@ CliExit listRemovals(CliConsole &console, const QString &folder, const QString &
         QJsonArray list;
         for (const JournalSummary &removal : removals)
             list.append(removalJson(removal));
-        console.print(CliJson::text({{u"removals"_s, list}}));
+        console.printData(CliJson::text({{u"removals"_s, list}}));
         return CliExit::ok;
     }
     if (removals.isEmpty()) {
@@ -162,7 +162,7 @@ QCoro::Task<CliExit> runUndo(CliSession &session, CliArguments arguments)
     const CliExit exit = complete ? CliExit::ok : stopped ? CliExit::usage : CliExit::incomplete;
     reportSkipped(console, report.skipped);
     if (json) {
-        console.print(CliJson::text(reportJson(report)));
+        console.printData(CliJson::text(reportJson(report)));
         co_return exit;
     }
     if (report.kind != PutBackReport::Case::done) {
