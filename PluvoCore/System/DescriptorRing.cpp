@@ -23,6 +23,16 @@ constexpr int unanswered = INT_MIN;
 thread_local std::unique_ptr<DescriptorRing> t_ring;
 thread_local bool t_ringTried = false;
 
+// A kernel that has rings but not these operations would fail every entry.
+bool canOpenAndClose(io_uring *ring)
+{
+    io_uring_probe *probe = io_uring_get_probe_ring(ring);
+    const bool can = probe && io_uring_opcode_supported(probe, IORING_OP_OPENAT)
+        && io_uring_opcode_supported(probe, IORING_OP_CLOSE);
+    io_uring_free_probe(probe);
+    return can;
+}
+
 int openOne(const DescriptorRing::Opening &opening, int flags)
 {
     const int descriptor = ::openat(opening.folder, opening.name, flags);
@@ -37,8 +47,12 @@ DescriptorRing *DescriptorRing::ofThisThread()
         t_ringTried = true;
         auto ring = std::make_unique<io_uring>();
         if (io_uring_queue_init(Config::entries, ring.get(), Config::preferredSetup) == 0
-            || io_uring_queue_init(Config::entries, ring.get(), 0) == 0)
-            t_ring.reset(new DescriptorRing(std::move(ring)));
+            || io_uring_queue_init(Config::entries, ring.get(), 0) == 0) {
+            if (canOpenAndClose(ring.get()))
+                t_ring.reset(new DescriptorRing(std::move(ring)));
+            else
+                io_uring_queue_exit(ring.get());
+        }
     }
     return t_ring && t_ring->m_ring ? t_ring.get() : nullptr;
 }
