@@ -29,9 +29,9 @@ public:
     DescriptorRing &operator=(const DescriptorRing &) = delete;
 
     /// Opens every entry of `openings` as `openat(folder, name, flags)` would, and closes every
-    /// descriptor in `closing`, which is emptied. Each is done exactly once: should the ring fail
-    /// part-way, what it did not take is done one call at a time and the thread has no ring from
-    /// then on.
+    /// descriptor in `closing`, which is emptied. Should the ring fail part-way, what it did not
+    /// take is done one call at a time and the thread has no ring from then on; a descriptor is
+    /// never closed twice, since its number may already belong to another file.
     void run(std::span<Opening> openings, int flags, std::vector<int> &closing);
 
 private:
