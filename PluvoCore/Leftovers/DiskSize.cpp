@@ -269,9 +269,8 @@ private:
         m_changed.notify_all();
     }
 
-    // A thread of the walkers' own pool joins the walk. It is not the global pool: the walk's
-    // caller and the next row's walk keep that one busy. Its threads outlive the walk, so that
-    // no walk pays for starting and ending a thread.
+    // A thread of the walkers' own pool joins the walk; when none is idle this walk goes on
+    // alone and asks again later.
     bool askForHelper()
     {
         {
