@@ -118,6 +118,9 @@ BenchTree generate(const SampleMac &mac, const BenchShape &shape)
             writer.fill(item.filePath(), int(perItem / 2 + (i * 104729) % std::max<qint64>(1, perItem)), 2);
     }
     tree.files = writer.files();
+    // Written out before anything is timed: otherwise the kernel writes the new tree back while
+    // the rounds run, on the same two cores, and the later rounds of both sides pay for it.
+    ::sync();
     return tree;
 }
 
