@@ -4,7 +4,7 @@
 #include "Leftovers/OrphanFinder.h"
 #include "Model/LeftoverOwners.h"
 #include "Platform/ProtectedApps.h"
-#include "Platform/TrashFolders.h"
+#include "Platform/TrashedApps.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -16,7 +16,7 @@ QList<AppIdentity> knownApps(const AppListModel &model, const QString &home)
     QList<AppIdentity> listed;
     for (const AppRow &row : model.rows())
         listed.append(row.app);
-    return otherApps(model.ownerApps(), listed + TrashFolders::apps(home), QString());
+    return otherApps(model.ownerApps(), listed + TrashedApps::read(home), QString());
 }
 
 QCoro::Task<QList<OrphanGroup>> find(PluvoEnvironment::Paths paths, bool canReadContainers, QList<AppIdentity> known)

@@ -11,7 +11,7 @@
 /// fresh reading of the Library, with every app that can claim an item, off the GUI thread.
 namespace OrphanSearch {
 
-/// The owners and listed apps of a loaded `model`, and the apps lying in the known Trashes.
+/// The owners and listed apps of a loaded `model`, and the apps lying in either Trash.
 QList<AppIdentity> knownApps(const AppListModel &model, const QString &home);
 
 /// The orphan groups, in identifier order. The protected apps are read from their settings file.

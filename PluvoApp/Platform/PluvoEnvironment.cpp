@@ -14,6 +14,7 @@
 #include "Platform/LastUsedReader.h"
 #include "Platform/RemovalJournal.h"
 #include "Platform/SpotlightApps.h"
+#include "Platform/TrashedApps.h"
 #include "Removal/Remover.h"
 #include "Removal/SafetyGuard.h"
 
@@ -181,7 +182,8 @@ AppListModel::LeftoverFinding finder(const Paths &paths, bool canReadContainers)
         .home = paths.home, .systemLibrary = systemLibrary(paths.root), .canReadContainers = canReadContainers};
     return [finder](const QList<AppIdentity> &known) -> AppListModel::LeftoverSearch {
         const auto snapshot = std::make_shared<const LibrarySnapshot>(finder, known);
-        const auto related = std::make_shared<const RelatedClaims>(*snapshot);
+        // Apps in the Trash take no part in the finder's rules, but what is theirs is no one else's.
+        const auto related = std::make_shared<const RelatedClaims>(*snapshot, TrashedApps::read(finder.home));
         return [snapshot, related](const AppIdentity &app) {
             LeftoverScan scan = snapshot->scan(app);
             scan.related = related->of(app);

@@ -23,6 +23,14 @@ const QRegularExpression &hostUUIDPattern()
     return pattern;
 }
 
+// Extensions of the files apps write beside their folders, which no identifier ends with.
+const QStringList &fileExtensions()
+{
+    static const QStringList extensions {u".log"_s, u".txt"_s, u".json"_s, u".db"_s, u".sqlite"_s, u".sqlite3"_s,
+        u".xml"_s, u".dat"_s, u".lock"_s, u".pid"_s, u".ini"_s, u".cfg"_s, u".conf"_s, u".bak"_s, u".tmp"_s};
+    return extensions;
+}
+
 } // namespace Config
 
 } // namespace
@@ -59,6 +67,19 @@ QStringList identityKeys(const QString &name, const QString &location)
         }
     }
     return keys;
+}
+
+QString withoutExtension(const QString &name)
+{
+    for (const QString &suffix : LeftoverFinder::exactSuffixes()) {
+        if (name.endsWith(suffix))
+            return name.chopped(suffix.size());
+    }
+    for (const QString &extension : Config::fileExtensions()) {
+        if (name.size() > extension.size() && name.endsWith(extension, Qt::CaseInsensitive))
+            return name.chopped(extension.size());
+    }
+    return name;
 }
 
 bool matchesName(const QString &name, const QString &location, const AppIdentity &app)

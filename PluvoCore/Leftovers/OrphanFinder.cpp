@@ -1,6 +1,7 @@
 #include "Leftovers/OrphanFinder.h"
 
 #include "Discovery/IdentityKeys.h"
+#include "Leftovers/LeftoverNames.h"
 #include "Leftovers/RelatedClaims.h"
 
 #include <QRegularExpression>
@@ -15,6 +16,7 @@ namespace {
 
 namespace Config {
 constexpr qsizetype groupLabels = 3;
+// Case-insensitive: "com.Apple.Safari" is the platform's as much as "com.apple.Safari".
 const QStringList platformPrefixes {u"com.apple."_s};
 } // namespace Config
 
@@ -23,18 +25,26 @@ struct Named {
     LeftoverReason reason;
 };
 
-QStringList labelsOf(const QString &identifier)
+bool isSeparator(QChar c)
 {
-    return identifier.split(u'.');
+    return c == u'.' || c == u'-' || c == u'_';
 }
 
 // The identifier an item's name most likely carries: of its keys with the team prefix or group
 // segment taken off, the shortest with the shape of an identifier (so "com.maker.app.plist"
-// gives "com.maker.app").
+// gives "com.maker.app"). A file's extension is never a label: "org.maker.plist" carries
+// "org.maker", which is too short to be an app's.
 std::optional<Named> identifierOf(const LibrarySnapshot::Item &item)
 {
-    std::optional<QString> best;
+    const QString bare = LeftoverNames::withoutExtension(item.name);
+    const QStringList withExtension = bare == item.name ? QStringList() : candidateIdentities(item.name);
+    QStringList keys = bare == item.name ? QStringList() : candidateIdentities(bare);
     for (const QString &key : item.keys) {
+        if (!withExtension.contains(key))
+            keys.append(key);
+    }
+    std::optional<QString> best;
+    for (const QString &key : std::as_const(keys)) {
         const QString stripped = candidateIdentities(key).constLast();
         if (isIdentifierShaped(stripped) && (!best || stripped.size() < best->size()))
             best = stripped;
@@ -51,25 +61,49 @@ std::optional<Named> identifierOf(const LibrarySnapshot::Item &item)
 bool isExcludedIdentifier(const QString &identifier, const QSet<QString> &protectedIDs)
 {
     for (const QString &prefix : Config::platformPrefixes) {
-        if (identifier.startsWith(prefix))
+        if (identifier.startsWith(prefix, Qt::CaseInsensitive))
             return true;
     }
+    const QString folded = identifier.toCaseFolded();
     return std::any_of(protectedIDs.cbegin(), protectedIDs.cend(), [&](const QString &id) {
-        return identifier == id || identifier.startsWith(id + u'.') || id.startsWith(identifier + u'.');
+        const QString protectedID = id.toCaseFolded();
+        return folded == protectedID || folded.startsWith(protectedID + u'.') || protectedID.startsWith(folded + u'.');
     });
 }
 
-QString commonLabels(const QStringList &identifiers)
+// What one removed app's identifiers have in common: its first three labels, case folded, the
+// third up to a dash or underscore, so that "com.maker.app", "com.maker.App.helper" and
+// "com.maker.app-launcher" fall together while "com.maker.other" stays apart.
+QString appKey(const QString &identifier)
 {
-    QStringList shared = labelsOf(identifiers.first());
-    for (const QString &identifier : identifiers) {
-        const QStringList labels = labelsOf(identifier);
-        qsizetype same = 0;
-        while (same < shared.size() && same < labels.size() && shared.at(same) == labels.at(same))
-            ++same;
-        shared = shared.mid(0, same);
+    QStringList labels = identifier.toCaseFolded().split(u'.').mid(0, Config::groupLabels);
+    QString &last = labels.last();
+    const auto cut = std::find_if(last.cbegin(), last.cend(), [](QChar c) { return c == u'-' || c == u'_'; });
+    last.truncate(cut - last.cbegin());
+    return labels.join(u'.');
+}
+
+// The longest beginning, ending at a separator, that every identifier of a group has, written as
+// its shortest identifier writes it, in lower case where one is; letter case is not compared.
+QString commonHead(const QStringList &identifiers)
+{
+    const auto order = [](const QString &a, const QString &b) {
+        const bool aFolded = a == a.toCaseFolded();
+        const bool bFolded = b == b.toCaseFolded();
+        return a.size() != b.size() ? a.size() < b.size() : aFolded != bFolded ? aFolded : a < b;
+    };
+    const QString shortest = *std::min_element(identifiers.cbegin(), identifiers.cend(), order);
+    const auto sharedBy = [&](qsizetype length) {
+        return std::all_of(identifiers.cbegin(), identifiers.cend(), [&](const QString &identifier) {
+            return identifier.startsWith(shortest.left(length), Qt::CaseInsensitive)
+                && (identifier.size() == length || isSeparator(identifier.at(length)));
+        });
+    };
+    for (qsizetype length = shortest.size(); length > 0; --length) {
+        if ((length == shortest.size() || isSeparator(shortest.at(length))) && sharedBy(length))
+            return shortest.left(length);
     }
-    return shared.join(u'.');
+    return shortest;
 }
 
 } // namespace
@@ -91,31 +125,32 @@ QList<OrphanGroup> find(const LibrarySnapshot &snapshot, const SafetyGuard &guar
             claimed.insert(item.url);
     }
 
-    // Grouped by the identifier's first three labels; the group is named by what all its names share.
-    QMap<QString, QList<std::pair<QString, OrphanItem>>> byLabels;
+    QMap<QString, QList<std::pair<QString, OrphanItem>>> byApp;
     for (const LibrarySnapshot::Item &item : snapshot.items()) {
         if (item.isSystem || claimed.contains(item.url) || related.isClaimed(item.url))
             continue;
         const std::optional<Named> named = identifierOf(item);
         if (!named || isExcludedIdentifier(named->identifier, exclusions.protectedIDs) || guard.checkLeftover(item.url))
             continue;
-        const QString bucket = labelsOf(named->identifier).mid(0, Config::groupLabels).join(u'.');
-        byLabels[bucket].append({named->identifier, OrphanItem {.url = item.url, .reason = named->reason}});
+        byApp[appKey(named->identifier)].append(
+            {named->identifier, OrphanItem {.url = item.url, .reason = named->reason}});
     }
 
     QList<OrphanGroup> groups;
-    for (auto it = byLabels.cbegin(); it != byLabels.cend(); ++it) {
+    for (const QList<std::pair<QString, OrphanItem>> &entries : std::as_const(byApp)) {
         QStringList identifiers;
         OrphanGroup group;
-        for (const auto &[identifier, item] : it.value()) {
+        for (const auto &[identifier, item] : entries) {
             identifiers.append(identifier);
             group.items.append(item);
         }
-        group.identifier = commonLabels(identifiers);
+        group.identifier = commonHead(identifiers);
         std::sort(group.items.begin(), group.items.end(),
             [](const OrphanItem &a, const OrphanItem &b) { return a.url < b.url; });
         groups.append(std::move(group));
     }
+    std::stable_sort(groups.begin(), groups.end(),
+        [](const OrphanGroup &a, const OrphanGroup &b) { return a.identifier < b.identifier; });
     return groups;
 }
 

@@ -23,7 +23,9 @@ struct Exclusions {
 bool isIdentifierShaped(const QString &identifier);
 
 /// The orphans of `snapshot`, whose known apps are every app that can claim an item (the owners,
-/// the listed apps and the apps in the Trash), grouped by identifier in identifier order.
+/// the listed apps and the apps in either Trash), one group per removed app (its identifier, the
+/// identifiers that continue it, behind a team prefix or as a group, in any letter case), named
+/// by what its identifiers share, in identifier order.
 QList<OrphanGroup> find(const LibrarySnapshot &snapshot, const SafetyGuard &guard, const Exclusions &exclusions);
 
 /// The size of each group from the sizes of its items.

@@ -1,4 +1,5 @@
 #include "CliHarness.h"
+#include "RelatedTree.h"
 #include "TrashSandbox.h"
 #include "TreeSnapshot.h"
 
@@ -66,4 +67,24 @@ TEST(CliOrphans, ListsOnlyWhatNoAppClaimsAndARemovedGroupComesBackWhole)
     const CliRun undone = h.run({u"undo"_s});
     EXPECT_EQ(undone.exitCode, 0) << undone.err.toStdString();
     EXPECT_EQ(TreeSnapshot::take(h.mac().root()), before) << "put back byte for byte";
+}
+
+// The related tree through the whole search: the apps in the home's ".Trash" own their items,
+// items any installed app claims stay out, an extension or a team prefix is no label, and each
+// removed app is one group whatever the letter case or form of its names.
+TEST(CliOrphans, EachRemovedAppOfTheRelatedTreeIsOneGroupAndNothingClaimedIsListed)
+{
+    const CliHarness h;
+    const RelatedTree tree = RelatedTree::write(h.mac());
+    const CliRun listed = h.run({u"orphans"_s, u"--json"_s});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    QMap<QString, QString> groupOf;
+    for (const QJsonValue &group : listed.json()[u"orphans"_s].toArray()) {
+        for (const QString &path : itemPaths(group.toObject()))
+            groupOf.insert(path, group[u"identifier"_s].toString());
+    }
+    for (const RelatedCase &expected : tree.cases) {
+        SCOPED_TRACE(expected.what);
+        EXPECT_EQ(groupOf.value(expected.path).toStdString(), expected.orphan.toStdString());
+    }
 }

@@ -15,8 +15,8 @@ namespace {
 
 /// A Mac where the editor, viewer and shared-group apps of one maker were deleted, and so was the
 /// notes app of a maker whose reader remains; another maker's app remains too, one app lies in the
-/// Trash and one identifier is protected though its app is gone. What a deleted app left of a maker
-/// still installed may be that maker's other app's: the related rules claim it, so it is no orphan.
+/// Trash and one identifier is protected though its app is gone. What a deleted app of a maker
+/// still installed left under its own identifier is its own: no rule gives it to the other app.
 class OrphanFinderTest : public ::testing::Test
 {
 protected:
@@ -82,6 +82,8 @@ TEST_F(OrphanFinderTest, OnlyItemsOfAppsThatAreGoneAreListedInTheRightGroup)
         return OrphanItem {.url = mac.userLibrary(relative), .reason = {.rule = rule, .key = key}};
     };
     const QList<OrphanGroup> expected {
+        {u"com.gone.notes"_s,
+            {item(u"Preferences/com.gone.notes.plist"_s, Rule::bundleIdentifier, u"com.gone.notes"_s)}},
         {u"com.lost.editor"_s,
             {item(u"Application Support/com.lost.editor"_s, Rule::bundleIdentifier, u"com.lost.editor"_s),
                 item(u"Caches/com.lost.editor"_s, Rule::bundleIdentifier, u"com.lost.editor"_s),
@@ -114,7 +116,7 @@ TEST_F(OrphanFinderTest, RelatedClaimsKeepItemsOutAndSizesOrderTheGroups)
         identifiers.append(group.identifier);
     }
     EXPECT_TRUE(identifiers.contains(u"com.lost.protected"_s)) << "protection is what keeps it out";
-    EXPECT_FALSE(identifiers.contains(u"com.gone.notes"_s)) << "its maker's reader is still installed";
+    EXPECT_TRUE(identifiers.contains(u"com.gone.notes"_s)) << "it names an app of the reader's maker that is gone";
 
     const QMap<QString, qint64> sizes {{mac.userLibrary(u"Group Containers/FGHIJ67890.com.lost.shared"_s), 90000},
         {mac.userLibrary(u"Caches/com.lost.editor"_s), 10},

@@ -3,6 +3,7 @@
 #include "Discovery/AppCatalog.h"
 #include "Discovery/CodesignReader.h"
 #include "Leftovers/LibrarySnapshot.h"
+#include "Leftovers/OrphanFinder.h"
 #include "Records/LeftoverReason.h"
 #include "RelatedTree.h"
 #include "Removal/SafetyGuard.h"
@@ -46,7 +47,7 @@ TEST(RelatedClaims, EachRuleFindsItsKindAndTheTrapsGoToNoApp)
     const QList<AppIdentity> apps = identities(tree.bundles);
     const LibrarySnapshot snapshot(
         {.home = mac.home(), .systemLibrary = mac.systemLibrary(), .canReadContainers = true}, apps);
-    const RelatedClaims claims(snapshot);
+    const RelatedClaims claims(snapshot, identities(tree.trashed));
 
     QMap<QString, Related> related;
     QSet<QString> found;
@@ -92,6 +93,10 @@ TEST(RelatedClaims, ClaimsCountTiesAndLeaveUnclaimedItemsOut)
     EXPECT_TRUE(claims.isClaimed(library + u"/Caches/com.maker.app-launcher"_s)) << "won by one app";
     EXPECT_TRUE(claims.isClaimed(library + u"/Application Support/Duet"_s)) << "tied between the maker's apps";
     EXPECT_TRUE(claims.isClaimed(library + u"/Containers/com.duet.sync"_s)) << "tied between the maker's apps";
+    EXPECT_TRUE(claims.isClaimed(library + u"/Application Support/Recall Cleaner"_s)) << "kept from both apps";
+    EXPECT_FALSE(claims.isClaimed(library + u"/Preferences/com.maker.sibling.plist"_s))
+        << "the maker's rule never claims another app's identifier";
+    EXPECT_FALSE(claims.isClaimed(library + u"/Caches/chat.rocketish.app"_s)) << "a name is no first label";
     EXPECT_FALSE(claims.isClaimed(library + u"/Application Support/Othermaker"_s));
     EXPECT_FALSE(claims.isClaimed(library + u"/Containers/com.electron.other"_s));
     EXPECT_FALSE(claims.isClaimed(library + u"/Preferences/com.duet.writer.pro.plist"_s))
@@ -105,4 +110,25 @@ TEST(RelatedClaims, ClaimsCountTiesAndLeaveUnclaimedItemsOut)
     EXPECT_FALSE(snapshot.isClaimed(std::find_if(items.cbegin(), items.cend(), [&](const LibrarySnapshot::Item &item) {
         return item.name == u"Othermaker";
     }) - items.cbegin()));
+}
+
+// The same tree searched for leftovers of removed apps, with the apps in the Trash among the
+// known ones: each removed app is one group, and nothing any known app claims is listed.
+TEST(RelatedClaims, TheTreesOrphansAreTheRemovedAppsLeftoversOneGroupEach)
+{
+    QTemporaryDir dir;
+    const SampleMac mac(dir.path());
+    const RelatedTree tree = RelatedTree::write(mac);
+    const LibrarySnapshot snapshot(
+        {.home = mac.home(), .systemLibrary = mac.systemLibrary(), .canReadContainers = true},
+        identities(tree.bundles + tree.trashed));
+    QMap<QString, QString> groupOf;
+    for (const OrphanGroup &group : OrphanFinder::find(snapshot, SafetyGuard(mac.home(), mac.systemRoot()), {})) {
+        for (const OrphanItem &item : group.items)
+            groupOf.insert(item.url, group.identifier);
+    }
+    for (const RelatedCase &expected : tree.cases) {
+        SCOPED_TRACE(expected.what);
+        EXPECT_EQ(groupOf.value(expected.path), expected.orphan);
+    }
 }
