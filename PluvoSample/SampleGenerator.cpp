@@ -202,9 +202,14 @@ void addSystemApps(const SampleMac &mac)
     mac.symlink(u"/Applications/Safari.app"_s, u"/System/Applications/Safari.app"_s);
 }
 
+// What removed apps left: an app lying in the Mac's own Trash, which still owns its items, and
+// one that is gone for good, whose items are the orphans.
 void addOrphans(const SampleMac &mac, const SampleShape &shape)
 {
     const qint64 bytes = shape.bytesPerFile * shape.filesPerLeftover;
+    mac.userFolder(u"Caches"_s, u"com.oldvendor.sketcher"_s, bytes, shape.filesPerLeftover);
+    mac.userFile(u"Preferences"_s, u"com.oldvendor.Sketcher.plist"_s, shape.bytesPerFile / 4);
+    mac.userFolder(u"Saved Application State"_s, u"com.oldvendor.sketcher.savedState"_s, shape.bytesPerFile);
     mac.userFolder(u"Caches"_s, u"com.oldvendor.retired"_s, bytes, shape.filesPerLeftover);
     mac.userFile(u"Preferences"_s, u"com.oldvendor.retired.plist"_s, shape.bytesPerFile / 4);
     mac.userFolder(u"Application Support"_s, u"Retired App"_s, bytes, shape.filesPerLeftover);

@@ -1,5 +1,6 @@
 #include "Leftovers/ClaimWords.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -43,6 +44,17 @@ const QSet<QString> &componentWords()
         u"launcher"_s, u"license"_s, u"licensing"_s, u"login"_s, u"plugin"_s, u"plugins"_s, u"prefs"_s,
         u"preferences"_s, u"service"_s, u"services"_s, u"settings"_s, u"share"_s, u"shared"_s, u"support"_s, u"sync"_s,
         u"telemetry"_s, u"update"_s, u"updater"_s, u"updates"_s, u"xpc"_s};
+    return words;
+}
+
+// What apps put after their own name in the names of their files and folders.
+const QSet<QString> &continuationWords()
+{
+    static const QSet<QString> words {u"backup"_s, u"backups"_s, u"cache"_s, u"caches"_s, u"cli"_s, u"config"_s,
+        u"crash"_s, u"crashes"_s, u"data"_s, u"database"_s, u"db"_s, u"downloads"_s, u"extensions"_s, u"files"_s,
+        u"helper"_s, u"history"_s, u"library"_s, u"log"_s, u"logs"_s, u"plugins"_s, u"preferences"_s, u"prefs"_s,
+        u"profile"_s, u"profiles"_s, u"recovery"_s, u"reports"_s, u"resources"_s, u"session"_s, u"sessions"_s,
+        u"settings"_s, u"state"_s, u"storage"_s, u"support"_s, u"temp"_s, u"tmp"_s, u"updater"_s, u"updates"_s};
     return words;
 }
 
@@ -95,8 +107,17 @@ bool carriesClaim(const QString &name)
 bool namesComponent(const QString &label)
 {
     const QStringList words = wordsOf(label);
-    return std::any_of(
-        words.cbegin(), words.cend(), [](const QString &word) { return Config::componentWords().contains(word); });
+    return !words.isEmpty() && Config::componentWords().contains(words.first());
+}
+
+bool continuesName(QStringView rest)
+{
+    static const QRegularExpression version(u"^[vV]?\\d+(\\.\\d+)+"_s);
+    const QString text = rest.toString();
+    if (text.isEmpty() || version.match(text).hasMatch())
+        return true;
+    const QStringList words = wordsOf(text);
+    return !words.isEmpty() && Config::continuationWords().contains(words.first());
 }
 
 } // namespace ClaimWords

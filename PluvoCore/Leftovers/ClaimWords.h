@@ -15,8 +15,13 @@ QString compact(const QString &text);
 /// is a single word, not an everyday one.
 bool carriesClaim(const QString &name);
 
-/// Whether an identifier's label names a part of a product rather than an application: one of
-/// its words ("browser-support", "LoginHelper") is such a part.
+/// Whether an identifier's label names a part of a product rather than an application: its first
+/// word is such a part ("shared", "LoginHelper"); "browser-support" names the browser.
 bool namesComponent(const QString &label);
+
+/// Whether what follows an application's name in an item's name says what the item holds for
+/// that app ("Data", "Log.txt", "cli", a version "2.0") rather than naming another product
+/// ("Cleaner", "2", "Pro").
+bool continuesName(QStringView rest);
 
 } // namespace ClaimWords

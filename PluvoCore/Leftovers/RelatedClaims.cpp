@@ -75,13 +75,15 @@ bool isExtension(QStringView tail)
 }
 
 // The beginnings of a name where an application's name may end and the item's go on: before a
-// separator, except before a dot that starts another identifier's labels; then the whole name.
+// separator followed by what says what the item holds for the app ("Data", "2.0"), or before a
+// dot that starts a file's extension rather than another identifier's labels; then the whole name.
 template<typename Visit>
 void forEachNameHead(const QString &text, Visit visit)
 {
     for (qsizetype i = 1; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (isSeparator(c) && (c != u'.' || isExtension(QStringView(text).mid(i + 1))))
+        const QStringView rest = QStringView(text).mid(i + 1);
+        if (isSeparator(c) && (c == u'.' ? isExtension(rest) : ClaimWords::continuesName(rest)))
             visit(text.left(i));
     }
     visit(text);

@@ -93,7 +93,8 @@ TEST(RelatedClaims, ClaimsCountTiesAndLeaveUnclaimedItemsOut)
     EXPECT_TRUE(claims.isClaimed(library + u"/Caches/com.maker.app-launcher"_s)) << "won by one app";
     EXPECT_TRUE(claims.isClaimed(library + u"/Application Support/Duet"_s)) << "tied between the maker's apps";
     EXPECT_TRUE(claims.isClaimed(library + u"/Containers/com.duet.sync"_s)) << "tied between the maker's apps";
-    EXPECT_TRUE(claims.isClaimed(library + u"/Application Support/Recall Cleaner"_s)) << "kept from both apps";
+    EXPECT_TRUE(claims.isClaimed(library + u"/Application Support/Quill Pad Backups"_s))
+        << "tied between two makers' apps of one name";
     EXPECT_FALSE(claims.isClaimed(library + u"/Preferences/com.maker.sibling.plist"_s))
         << "the maker's rule never claims another app's identifier";
     EXPECT_FALSE(claims.isClaimed(library + u"/Caches/chat.rocketish.app"_s)) << "a name is no first label";
