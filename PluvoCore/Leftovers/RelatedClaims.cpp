@@ -100,9 +100,9 @@ QString bareIdentifier(const QString &identifier)
     return candidateIdentities(identifier).constLast();
 }
 
-// Whether an identifier (case folded, without its file suffix) names one particular application
-// below its first `depth` labels ("com.maker.sibling" below "com.maker"), rather than the maker itself or a part
-// its apps share ("com.maker", "com.maker.shared").
+// Whether an identifier (without its file suffix) names one particular application below its
+// first `depth` labels ("com.maker.sibling" below "com.maker"), rather than the maker itself or
+// a part its apps share ("com.maker", "com.maker.shared", "com.maker.LoginHelper").
 bool namesAnApp(const QString &identifier, qsizetype depth)
 {
     const QStringList labels = labelsOf(identifier);
@@ -229,7 +229,7 @@ public:
         // The team in front of another application's identifier is that application's, not its maker's.
         if (dot > 0) {
             const QString behind = bareIdentifier(LeftoverNames::withoutExtension(item.name.mid(dot + 1)));
-            if (!namesAnApp(behind.toCaseFolded(), Config::shortestPrefix))
+            if (!namesAnApp(behind, Config::shortestPrefix))
                 offerAll(m_byTeam.value(item.name.left(dot)), Tier::maker, LeftoverReason::Rule::sameTeam);
         }
         for (const QString &key : item.keys) {
@@ -240,12 +240,12 @@ public:
             const QStringList labels = labelsOf(folded);
             for (qsizetype depth = Config::shortestPrefix; depth <= Config::longestPrefix; ++depth) {
                 const QString prefix = labels.mid(0, depth).join(u'.');
-                if (labels.size() >= depth && !namesAnApp(folded, depth))
+                if (labels.size() >= depth && !namesAnApp(key, depth))
                     offerAll(m_byMaker.value(prefix), Tier::maker, LeftoverReason::Rule::sameMaker);
             }
             // A part shared below a prefix that several makers use is theirs together, so no one's.
             const QString shared = labels.mid(0, Config::shortestPrefix).join(u'.');
-            if (!namesAnApp(folded, Config::shortestPrefix))
+            if (!namesAnApp(key, Config::shortestPrefix))
                 offerAll(m_byHostPrefix.value(shared), Tier::maker, LeftoverReason::Rule::sameMaker);
         }
         if (LeftoverFinder::nameMatchLocations().contains(item.location))

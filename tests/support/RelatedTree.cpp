@@ -74,7 +74,7 @@ RelatedTree RelatedTree::write(const SampleMac &mac)
         {"updater folder in another case", folder(u"Caches"_s, u"com.maker.app.Shipit"_s), subject, id,
             u"com.maker.app"_s},
         {"the maker's container", folder(u"Containers"_s, u"com.maker.shared-data"_s), subject, maker, u"com.maker"_s},
-        {"the maker's scripts", folder(u"Application Scripts"_s, u"com.maker.updater"_s), subject, maker,
+        {"the maker's scripts", folder(u"Application Scripts"_s, u"com.maker.LoginHelper"_s), subject, maker,
             u"com.maker"_s},
         {"a part of another app of the maker", folder(u"Containers"_s, u"com.maker.browser-support"_s), {}, {}, {},
             u"com.maker.browser-support"_s},
