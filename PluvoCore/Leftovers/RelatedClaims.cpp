@@ -174,6 +174,7 @@ public:
                     sameMaker(u"prefix:"_s + prefix, app);
             }
             addName(identity.name, app);
+            m_compactNames.append(ClaimWords::compact(identity.name));
             if (identity.teamID && isTeamPrefix(*identity.teamID)) {
                 m_byTeam[*identity.teamID].append({app, *identity.teamID});
                 sameMaker(u"team:"_s + *identity.teamID, app);
@@ -296,6 +297,15 @@ public:
         return apps;
     }
 
+    /// Whether the application's name goes on from the other's ("Tally Cleaner" from "Tally"):
+    /// an item continuing the longer name is the longer-named app's, not the other's.
+    bool nameExtends(qsizetype app, qsizetype other) const
+    {
+        const QString &longer = m_compactNames.at(app);
+        const QString &shorter = m_compactNames.at(other);
+        return !shorter.isEmpty() && longer.size() > shorter.size() && longer.startsWith(shorter);
+    }
+
     /// How many known applications come from the application's maker, itself included.
     qsizetype makerSize(qsizetype app) const { return m_makerSize.value(maker(app)); }
 
@@ -390,6 +400,7 @@ private:
     QHash<QString, QList<Holder>> m_byHostPrefix; ///< first two labels shared by apps of several teams
     QHash<QString, QList<Holder>> m_byWord; ///< compacted maker word of the bundle identifier
     QList<Mark> m_marks; ///< compacted names and maker words, sorted
+    QStringList m_compactNames; ///< by application
     QList<qsizetype> m_makerOf; ///< applications of one maker, joined by prefix, team or word
     QHash<qsizetype, qsizetype> m_makerSize;
 };
@@ -475,10 +486,14 @@ RelatedClaims::RelatedClaims(const LibrarySnapshot &snapshot, const QList<AppIde
         if (best->tier == Tier::maker && claimants.makerSize(best->app) > 1)
             continue;
         // A continued identifier is specific enough to win over looser ties to other apps; a name
-        // or a maker is not, so anything that points to another app keeps the item from both.
+        // or a maker is not, so anything that points to another app keeps the item from both,
+        // unless that app's name is only the beginning of the winner's, which the item continues.
         if (best->reason.rule != LeftoverReason::Rule::identifierContinued) {
+            const bool byName = best->reason.rule == LeftoverReason::Rule::nameContinued;
             const Apps evidence = claimants.evidenceOn(item.name, item.keys);
-            if (std::any_of(evidence.cbegin(), evidence.cend(), [&](qsizetype app) { return app != best->app; }))
+            if (std::any_of(evidence.cbegin(), evidence.cend(), [&](qsizetype app) {
+                    return app != best->app && !(byName && claimants.nameExtends(best->app, app));
+                }))
                 continue;
         }
         if (best->reason.rule == LeftoverReason::Rule::makerFolder && !holdsOnlyItsMakers(claimants, item, best->app))

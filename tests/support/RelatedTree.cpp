@@ -134,6 +134,8 @@ RelatedTree RelatedTree::write(const SampleMac &mac)
             u"Recall"_s},
         {"a name going on into another product", folder(u"Application Support"_s, u"Recall Studio"_s), {}, {}, {}},
         {"a name going on into another edition", folder(u"Logs"_s, u"Recall 3"_s), {}, {}, {}},
+        {"the longer of two names continued", folder(u"Application Support"_s, u"RecallCleaner Backups"_s),
+            u"RecallCleaner"_s, name, u"RecallCleaner"_s},
         {"a maker word continued into another app's name", folder(u"Application Support"_s, u"Super"_s), {}, {}, {}},
         {"another product of a maker prefix", file(u"Preferences"_s, u"com.super.disk.plist"_s), {}, {}, {},
             u"com.super.disk"_s},
