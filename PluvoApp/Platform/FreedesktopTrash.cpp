@@ -157,9 +157,12 @@ std::variant<FileHandle, Failure> openPart(int trashFd, const QString &trashFold
 {
     ::mkdirat(trashFd, name, 0700);
     FileHandle part(::openat(trashFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (part.isOpen())
-        return part;
     const QString folder = trashFolder + u'/' + QString::fromLatin1(name);
+    if (part.isOpen()) {
+        if (const auto distrust = FreedesktopTrash::distrust(part, folder))
+            return Failure {*distrust};
+        return part;
+    }
     const int error = errno;
     struct stat entry {
     };
@@ -189,6 +192,8 @@ std::variant<OpenTrash, Failure> openTrash(const QString &folder)
         parent.isOpen() ? ::openat(parent.fd(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1);
     if (!trash.isOpen())
         return Failure {errno == ELOOP || errno == ENOTDIR ? isALink(folder) : notWritable(folder, errno)};
+    if (const auto distrust = FreedesktopTrash::distrust(trash, folder))
+        return Failure {*distrust};
     auto files = openPart(trash.fd(), folder, "files");
     if (auto *failure = std::get_if<Failure>(&files))
         return *failure;
@@ -274,6 +279,21 @@ bool FreedesktopTrash::writesTo(const QString &trashFolder) const
 QByteArray FreedesktopTrash::encodedPath(const QByteArray &path)
 {
     return path.toPercentEncoding("/");
+}
+
+std::optional<QString> FreedesktopTrash::distrust(const FileHandle &folder, const QString &path)
+{
+    struct stat info {
+    };
+    if (::fstat(folder.fd(), &info) != 0)
+        return notWritable(path, errno);
+    if (info.st_uid != ::geteuid())
+        return L(u"휴지통 폴더 "_s + path + u"의 주인이 다른 사용자여서 쓰지 않습니다"_s,
+            u"The Trash folder "_s + path + u" belongs to another user; it is not used"_s);
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        return L(u"휴지통 폴더 "_s + path + u"에 다른 사용자도 쓸 수 있어서 쓰지 않습니다"_s,
+            u"The Trash folder "_s + path + u" is writable by other users; it is not used"_s);
+    return std::nullopt;
 }
 
 TrashOutcome FreedesktopTrash::move(const TrashItem &item) const

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <fcntl.h>
@@ -165,6 +166,13 @@ std::variant<OpenTrash, PutBackProblem> openTrash(const QString &trashFolder)
     opened.info = FileHandle(::openat(trash.fd(), "info", Config::folderFlags));
     if (!opened.info.isOpen())
         return problem();
+    // A Trash that others may write is one where they could have swapped what we are to take out.
+    const std::pair<const FileHandle &, QString> parts[]
+        = {{trash, trashFolder}, {opened.files, trashFolder + u"/files"_s}, {opened.info, trashFolder + u"/info"_s}};
+    for (const auto &[handle, path] : parts) {
+        if (const auto distrust = FreedesktopTrash::distrust(handle, path))
+            return PutBackProblem::refused(*distrust);
+    }
     return opened;
 }
 
@@ -236,11 +244,61 @@ Destination openDestination(const QString &realFolder, quint64 device)
     return destination;
 }
 
-std::optional<PutBackProblem> putBackOne(const Scope &scope, const JournalEntry &entry)
+// Whether two identities name one file: a move keeps its device, inode and type, not always its times.
+bool sameFile(const FileIdentity &a, const FileIdentity &b)
+{
+    return a.device == b.device && a.inode == b.inode && a.type == b.type;
+}
+
+// A name no other program uses, for an entry set aside in a Trash folder.
+QByteArray asideName()
+{
+    return ".pluvo-putback-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+// Moves back into the Trash what arrived at `original` in place of the item (someone swapped it
+// in under the item's name while it moved): under that name again, or under a name of its own
+// when the name is taken by now. Says what became of it.
+PutBackProblem returnIntruder(const OpenTrash &trash, const QByteArray &name, const Destination &destination,
+    const QByteArray &original, const QString &path)
+{
+    const int folder = destination.folder.fd();
+    if (::renameat2(folder, original.constData(), trash.files.fd(), name.constData(), RENAME_NOREPLACE) == 0
+        || ::renameat2(folder, original.constData(), trash.files.fd(), asideName().constData(), RENAME_NOREPLACE) == 0)
+        return PutBackProblem::failed(
+            L(u"옮기는 사이에 휴지통에서 다른 항목이 그 이름을 차지해, 그 항목은 휴지통으로 되돌렸습니다"_s,
+                u"something else took its name in the Trash while it moved; that went back into the Trash"_s));
+    const QString error = errnoText(errno);
+    return PutBackProblem::failed(L(u"옮기는 사이에 휴지통에서 다른 항목이 그 이름을 차지했고, 그 항목이 "_s + path
+            + u"에 남았습니다 ("_s + error + u')',
+        u"something else took its name in the Trash while it moved and is now at "_s + path + u" ("_s + error + u')'));
+}
+
+// Removes the info file that was read and compared, and nothing put under its name since: the
+// file is first renamed to a name of our own in the same folder, checked there and only then
+// unlinked; anything else goes back under the name it had.
+void removeInfo(const FileHandle &folder, const QByteArray &infoName, const FileIdentity &read)
+{
+    const QByteArray aside = asideName();
+    if (::renameat2(folder.fd(), infoName.constData(), folder.fd(), aside.constData(), RENAME_NOREPLACE) != 0)
+        return;
+    const std::optional<FileIdentity> moved = NoFollowPath::fileIdentity(folder, aside);
+    if (moved && sameFile(*moved, read))
+        ::unlinkat(folder.fd(), aside.constData(), 0);
+    else
+        ::renameat2(folder.fd(), aside.constData(), folder.fd(), infoName.constData(), RENAME_NOREPLACE);
+}
+
+std::optional<PutBackProblem> putBackOne(const Scope &scope, const JournalEntry &entry, bool placesOnly)
 {
     if (!entry.placement)
         return PutBackProblem::placeUnknown();
     const TrashPlacement &placement = *entry.placement;
+    // Only an older journal may go by places alone: one of today's without the identities is not
+    // the one we wrote, or not whole.
+    if (!placesOnly && (!placement.item || !placement.info))
+        return PutBackProblem::refused(
+            L(u"삭제 기록에 옮긴 항목의 신원이 없습니다"_s, u"the journal does not record which item was moved"_s));
     QString realFolder;
     if (auto refused = refusedPlace(scope, entry, realFolder))
         return refused;
@@ -289,11 +347,16 @@ std::optional<PutBackProblem> putBackOne(const Scope &scope, const JournalEntry 
             return PutBackProblem::notInTrash();
         return PutBackProblem::failed(errnoText(error));
     }
-    // Back in place; an info file left behind would show a ghost in the Trash. Only the one read
-    // above goes, and only while its name still leads to it.
-    const std::optional<FileIdentity> infoNow = NoFollowPath::fileIdentity(trash.info, infoName);
-    if (infoNow && infoNow->device == infoIdentity->device && infoNow->inode == infoIdentity->inode)
-        ::unlinkat(trash.info.fd(), infoName.constData(), 0);
+    // The name was checked before the move, but whoever can write the Trash may have put something
+    // else under it since: what arrived must be the item checked.
+    const std::optional<FileIdentity> arrived = NoFollowPath::fileIdentity(destination.folder, original);
+    if (!arrived || !sameFile(*arrived, *item)) {
+        const PutBackProblem problem = returnIntruder(trash, name, destination, original, entry.path);
+        removeMade(destination.made);
+        return problem;
+    }
+    // Back in place; an info file left behind would show a ghost in the Trash.
+    removeInfo(trash.info, infoName, *infoIdentity);
     return std::nullopt;
 }
 
@@ -367,9 +430,9 @@ PutBackReport removal(const PluvoEnvironment::Paths &paths, const QString &file,
     // Last moved first, the reverse of the removal, so an item moved into the Trash after the
     // folder around it comes back after that folder.
     for (auto it = journal.items.crbegin(); it != journal.items.crend(); ++it) {
-        if (it->placement && !it->placement->item)
+        if (journal.placesOnly && it->placement)
             report.placesOnly = true;
-        if (const std::optional<PutBackProblem> problem = putBackOne(scope, *it))
+        if (const std::optional<PutBackProblem> problem = putBackOne(scope, *it, journal.placesOnly))
             report.notPutBack.insert(it->path, *problem);
         else
             report.putBack.append(it->path);

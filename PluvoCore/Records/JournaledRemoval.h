@@ -11,6 +11,9 @@ struct JournaledRemoval {
     QDateTime removedAt; ///< UTC
     std::optional<QDateTime> undoneAt; ///< UTC; set once the removal was put back
     QList<JournalEntry> items; ///< in the order they were moved
+    /// Written before identities were recorded: its items can be checked by their places alone.
+    /// A journal of today's format never is, whatever its items lack.
+    bool placesOnly = false;
 
     friend bool operator==(const JournaledRemoval &, const JournaledRemoval &) = default;
 };

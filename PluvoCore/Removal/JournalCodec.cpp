@@ -121,7 +121,9 @@ QByteArray encode(const JournaledRemoval &removal)
     // take several times the journal's size while it is written. Compact: indented, a journal is a
     // third larger, and its size is what bounds how many items one can hold.
     const QJsonObject document {
-        {u"format"_s, currentFormat},
+        // An older journal marked undone keeps its format, so that it never passes for one whose
+        // items simply lack their identities.
+        {u"format"_s, removal.placesOnly ? formatWithoutIdentities : currentFormat},
         {u"removedAt"_s, timeText(removal.removedAt)},
         {u"undoneAt"_s, optionalText(removal.undoneAt ? std::optional(timeText(*removal.undoneAt)) : std::nullopt)},
         {u"items"_s, QJsonArray()},
@@ -161,7 +163,11 @@ JournalReading decode(QByteArray bytes, const QString &file)
     const QJsonArray array = items.toArray();
     if (array.size() > Config::maxItems)
         return {.removal = std::nullopt, .problem = tooManyItems(array.size())};
-    JournaledRemoval removal {.file = file, .removedAt = *removedAt, .undoneAt = undoneAt, .items = {}};
+    JournaledRemoval removal {.file = file,
+        .removedAt = *removedAt,
+        .undoneAt = undoneAt,
+        .items = {},
+        .placesOnly = format == formatWithoutIdentities};
     removal.items.reserve(array.size());
     for (const QJsonValue &value : array) {
         std::optional<JournalEntry> entry = parseEntry(value, format);

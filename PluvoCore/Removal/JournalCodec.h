@@ -16,7 +16,7 @@ constexpr qsizetype maxItems = 100'000;
 QByteArray encode(const JournaledRemoval &removal);
 
 /// The removal recorded in the bytes of the journal `file`, or why they are not a whole journal.
-/// Journals written before identities were recorded are read without them. The bytes are let go
+/// Journals written before identities were recorded are read without them, and marked so. The bytes are let go
 /// of once parsed, before the removal is built from them.
 JournalReading decode(QByteArray bytes, const QString &file);
 

@@ -161,12 +161,20 @@ TEST(CliUndoHostile, JournalsAndSwappedFoldersMoveNothingButWhatWasGenuinelyTras
                 ASSERT_TRUE(SampleFiles::makeSymlink(files, s.outside + u"/look-alikes"_s));
             },
             undo, 1, u"the Trash folder is a link"_s},
-        {"an item in the Trash was swapped for another under its name",
+        {"an item in the Trash was swapped for a copy of the same kind, size and time, its info file left",
             [](Scene &s) {
                 s.removeExample();
                 const QString inTrash = s.trash.trashed().value(s.h.exampleCache);
-                ASSERT_TRUE(QDir().rename(inTrash, s.outside + u"/taken-out"_s));
-                SampleFiles::writeFile(inTrash + u"/impostor"_s, "never trashed by us");
+                const QString takenOut = s.outside + u"/taken-out"_s;
+                ASSERT_TRUE(QDir().rename(inTrash, takenOut));
+                QDir().mkdir(inTrash);
+                for (const QString &name : QDir(takenOut).entryList(QDir::Files | QDir::Hidden))
+                    ASSERT_TRUE(QFile::copy(takenOut + u'/' + name, inTrash + u'/' + name));
+                struct stat taken {
+                };
+                ASSERT_EQ(::stat(QFile::encodeName(takenOut).constData(), &taken), 0);
+                const struct timespec times[] = {taken.st_atim, taken.st_mtim};
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(inTrash).constData(), times, 0), 0);
             },
             undo, 1, u"notInTrash"_s,
             [](const Scene &s) {
@@ -174,6 +182,63 @@ TEST(CliUndoHostile, JournalsAndSwappedFoldersMoveNothingButWhatWasGenuinelyTras
                 rest.removeOne(s.h.exampleCache);
                 return rest;
             }},
+        {"a journal of today's format with the identities taken out",
+            [](Scene &s) {
+                s.removeExample();
+                const QString file = s.journals + u'/' + QDir(s.journals).entryList({u"*.json"_s}).first();
+                QFile journal(file);
+                ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+                QJsonObject object = QJsonDocument::fromJson(journal.readAll()).object();
+                journal.close();
+                QJsonArray items;
+                for (const QJsonValue &value : object[u"items"_s].toArray()) {
+                    QJsonObject entry = value.toObject();
+                    entry.remove(u"item"_s);
+                    entry.remove(u"info"_s);
+                    items.append(entry);
+                }
+                object[u"items"_s] = items;
+                ASSERT_TRUE(SampleFiles::writeFile(file, QJsonDocument(object).toJson()));
+            },
+            undo, 1, u"does not record which item was moved"_s},
+        {"the journal folder is ours but writable by other users",
+            [](Scene &s) {
+                s.removeExample();
+                ::chmod(QFile::encodeName(s.journals).constData(), 0777);
+            },
+            undo, 2, u"is writable by other users"_s},
+        {"the same journal folder listed",
+            [](Scene &s) {
+                s.removeExample();
+                ::chmod(QFile::encodeName(s.journals).constData(), 0777);
+            },
+            {u"undo"_s, u"--list"_s}, 2, u"is writable by other users"_s},
+        {"a journal that is ours but writable by other users",
+            [](Scene &s) {
+                s.removeExample();
+                for (const QString &name : QDir(s.journals).entryList({u"*.json"_s}))
+                    ::chmod(QFile::encodeName(s.journals + u'/' + name).constData(), 0666);
+            },
+            undo, 1, u"is writable by other users"_s},
+        {"the same journal listed",
+            [](Scene &s) {
+                s.removeExample();
+                for (const QString &name : QDir(s.journals).entryList({u"*.json"_s}))
+                    ::chmod(QFile::encodeName(s.journals + u'/' + name).constData(), 0666);
+            },
+            {u"undo"_s, u"--list"_s}, 0, u"is writable by other users"_s},
+        {"the home Trash is writable by other users when a removal is put back",
+            [](Scene &s) {
+                s.removeExample();
+                ::chmod(QFile::encodeName(s.trash.trashFolder()).constData(), 0777);
+            },
+            undo, 1, u"is writable by other users"_s},
+        {"the home Trash's files folder is writable by other users when something is removed",
+            [](Scene &s) {
+                QDir().mkpath(s.trashed(u"files"_s));
+                ::chmod(QFile::encodeName(s.trashed(u"files"_s)).constData(), 0777);
+            },
+            {u"remove"_s, u"--yes"_s, u"Example"_s}, 1, u"is writable by other users"_s},
         {"a journal that is a link to /dev/zero, beside a FIFO",
             [](Scene &s) {
                 ASSERT_TRUE(
@@ -302,6 +367,27 @@ TEST(CliUndoHostile, RootRefusesTheRemovalsOfAnotherUsersHome)
     }
     EXPECT_EQ(listing(s), before);
     EXPECT_FALSE(QFileInfo::exists(daemon));
+}
+
+TEST(CliUndoHostile, AHomeTrashOfAnotherUserIsNeitherFilledNorEmptied)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the Trash to another user";
+    Scene s;
+    s.removeExample();
+    constexpr uid_t otherUser = 65534;
+    ASSERT_EQ(::lchown(QFile::encodeName(s.trash.trashFolder()).constData(), otherUser, otherUser), 0);
+    const QMap<QString, QString> inTrash = s.trash.trashed();
+    const auto before = listing(s);
+
+    for (const QStringList &arguments : {QStringList {u"undo"_s}, QStringList {u"remove"_s, u"--yes"_s, u"Other"_s}}) {
+        const CliRun run = s.h.run(arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(QString(run.out + run.err).contains(u"belongs to another user"_s))
+            << run.out.toStdString() << run.err.toStdString();
+    }
+    EXPECT_EQ(listing(s), before);
+    EXPECT_EQ(s.trash.trashed(), inTrash);
 }
 
 } // namespace

@@ -214,6 +214,12 @@ TEST_F(FreedesktopTrashTest, AnUnusableInfoFolderFailsCleanlyWithNothingMoved)
                 }
             },
             u"is not writable"_s},
+        {"info is writable by other users",
+            [](const QString &info) {
+                QDir().mkpath(info);
+                ::chmod(QFile::encodeName(info).constData(), 0777);
+            },
+            u"is writable by other users; it is not used"_s},
     };
     QDir().mkpath(base + u"/elsewhere"_s);
     for (const Case &c : cases) {

@@ -15,7 +15,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdio.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -188,7 +193,9 @@ TEST_F(PutBackTest, ACrashedRunLeavesAWholeJournalOrNothingThatCounts)
     report.trashed.append(unmoved);
     report.placements.insert(unmoved,
         {.path = sandbox.trashFolder() + u"/files/org.pluvotest.beta"_s,
-            .infoPath = sandbox.trashFolder() + u"/info/org.pluvotest.beta.trashinfo"_s});
+            .infoPath = sandbox.trashFolder() + u"/info/org.pluvotest.beta.trashinfo"_s,
+            .item = report.placements[cache].item,
+            .info = report.placements[cache].info});
     const std::optional<QString> journal = RemovalJournal::write(journals(), report, now);
     ASSERT_TRUE(journal);
     // A later write that never finished: a temporary file cut short, never renamed.
@@ -258,6 +265,105 @@ TEST_F(PutBackTest, ListsJournalsNewestFirst)
     EXPECT_EQ(PutBack::lastRemoval(paths(), now).putBack, QStringList {prefs});
     EXPECT_EQ(PutBack::lastRemoval(paths(), now).kind, PutBackReport::Case::alreadyDone)
         << "the last removal is the newest, put back or not";
+}
+
+enum class Swapped { item, infoFile };
+
+/// A second thread swapping names, stopped however the test ends.
+struct Racer {
+    std::atomic<bool> stop = false;
+    std::thread thread;
+    ~Racer()
+    {
+        stop = true;
+        thread.join();
+    }
+};
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// Whoever can write the Trash swaps the item's name, or its info file's, with a decoy as fast as
+// they can while the item is put back. The decoy never reaches the item's place and is never
+// deleted; an item that does not go back stays in the Trash with its info file.
+TEST_F(PutBackTest, ANameSwappedInTheTrashWhileItIsPutBackNeverBringsBackOrDeletesTheDecoy)
+{
+    constexpr int rounds = 200;
+    for (const Swapped swapped : {Swapped::item, Swapped::infoFile}) {
+        SCOPED_TRACE(int(swapped));
+        const QString trashFolder = sandbox.trashFolder();
+        const auto nameOf = [swapped](int round) -> QString {
+            return u"org.race."_s + QString::number(int(swapped)) + u'.' + QString::number(round);
+        };
+        const auto racedOf = [&](int round) -> QString {
+            if (swapped == Swapped::item)
+                return trashFolder + u"/files/"_s + nameOf(round);
+            return trashFolder + u"/info/"_s + nameOf(round) + u".trashinfo"_s;
+        };
+        const auto decoyOf = [&](int round) -> QString { return trashFolder + u"/decoy-"_s + nameOf(round); };
+
+        std::atomic<int> racing = -1; ///< the round the racer swaps names in; -1 between rounds
+        std::atomic<int> seen = -1; ///< the round the racer's current pass of swaps belongs to
+        Racer racer;
+        racer.thread = std::thread([&] {
+            while (!racer.stop) {
+                const int round = racing;
+                seen = round;
+                if (round < 0) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                const QByteArray raced = QFile::encodeName(racedOf(round));
+                const QByteArray decoy = QFile::encodeName(decoyOf(round));
+                ::renameat2(AT_FDCWD, raced.constData(), AT_FDCWD, decoy.constData(), RENAME_EXCHANGE);
+                ::renameat2(AT_FDCWD, raced.constData(), AT_FDCWD, decoy.constData(), RENAME_EXCHANGE);
+            }
+        });
+        const auto waitForRacer = [&](int round) {
+            while (seen != round)
+                std::this_thread::yield();
+        };
+
+        QStringList problems;
+        for (int round = 0; round < rounds; ++round) {
+            const QString original = mac.userLibrary(u"Caches/"_s + nameOf(round));
+            SampleFiles::writeFile(original, "genuine");
+            const std::optional<QString> journal = RemovalJournal::write(journals(), trash({original}), now);
+            ASSERT_TRUE(journal);
+            const QString info = trashFolder + u"/info/"_s + nameOf(round) + u".trashinfo"_s;
+            const QString inTrash = trashFolder + u"/files/"_s + nameOf(round);
+            ASSERT_TRUE(QFileInfo::exists(inTrash) && QFileInfo::exists(info));
+            SampleFiles::writeFile(decoyOf(round), "decoy");
+
+            racing = round;
+            waitForRacer(round);
+            const PutBackReport report = PutBack::removal(paths(), *journal, now);
+            racing = -1;
+            waitForRacer(-1);
+
+            // Both names of the swap, whichever way round the racer left them.
+            const QByteArray swappedPair = contentsOf(racedOf(round)) + '|' + contentsOf(decoyOf(round));
+            const bool putBack = report.putBack == QStringList {original};
+            QString problem;
+            if (!swappedPair.contains("decoy"))
+                problem = u"the decoy is gone"_s;
+            else if (putBack && contentsOf(original) != "genuine")
+                problem = u"put back, but its place holds "_s + QString::fromUtf8(contentsOf(original));
+            else if (!putBack && QFileInfo::exists(original))
+                problem = u"not put back, but its place holds "_s + QString::fromUtf8(contentsOf(original));
+            else if (!putBack && swapped == Swapped::item
+                && !(swappedPair.contains("genuine") && QFileInfo::exists(info)))
+                problem = u"not put back, and the item or its info file left the Trash"_s;
+            else if (!putBack && swapped == Swapped::infoFile && !swappedPair.contains("[Trash Info]"))
+                problem = u"not put back, and its info file is gone"_s;
+            if (!problem.isEmpty())
+                problems.append(u"round "_s + QString::number(round) + u": "_s + problem);
+        }
+        EXPECT_EQ(problems.size(), 0) << problems.mid(0, 5).join(u'\n').toStdString();
+    }
 }
 
 } // namespace
