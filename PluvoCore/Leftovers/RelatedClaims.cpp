@@ -453,9 +453,11 @@ RelatedClaims::RelatedClaims(const LibrarySnapshot &snapshot, const QList<AppIde
 {
     QList<AppIdentity> apps = snapshot.knownApps();
     const qsizetype offered = apps.size();
+    // An old copy of a known app, left in the Trash by its updater, is that app: it takes nothing from it.
     for (const AppIdentity &bystander : bystanders) {
-        if (std::none_of(
-                apps.cbegin(), apps.cend(), [&](const AppIdentity &app) { return app.id() == bystander.id(); }))
+        if (std::none_of(apps.cbegin(), apps.cend(), [&](const AppIdentity &app) {
+                return app.id() == bystander.id() || app.bundleID == bystander.bundleID;
+            }))
             apps.append(bystander);
     }
     const Claimants claimants(apps);

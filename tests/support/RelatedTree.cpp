@@ -49,8 +49,9 @@ RelatedTree RelatedTree::write(const SampleMac &mac)
     installed(u"Beta Tool"_s, u"net.betaware.tool"_s, u"TEAMALPHA1"_s);
     installed(u"Quill Pad"_s, u"com.quillco.pad"_s);
     tree.bundles.append(signedApp(u"~/Applications/Quill Pad.app"_s, u"Quill Pad"_s, u"org.padworks.quillpad"_s, {}));
-    for (const auto &[name, bundleID] :
-        {std::pair {u"Stone"_s, u"com.stone.app"_s}, {u"Binned"_s, u"com.binnedco.app"_s}})
+    // An updater's old copy of App Name lies in the Trash beside two apps gone from the list.
+    for (const auto &[name, bundleID] : {std::pair {u"Stone"_s, u"com.stone.app"_s},
+             {u"Binned"_s, u"com.binnedco.app"_s}, {u"App Name"_s, u"com.maker.app"_s}})
         tree.trashed.append(signedApp(u"~/.Trash/"_s + name + u".app"_s, name, bundleID, {}));
 
     const auto folder = [&](const QString &location, const QString &name) { return mac.userFolder(location, name); };
