@@ -87,7 +87,7 @@ QCoro::Task<std::optional<QStringList>> CliSession::resolve(QStringList operands
 
 // The model prepares the rows in the given order, starting each next row while the one before it is
 // measured; the progress line names the first row still waiting.
-QCoro::Task<> CliSession::prepare(QStringList ids)
+QCoro::Task<> CliSession::prepare(QStringList ids, AppListModel::Sizing sizing)
 {
     qsizetype waiting = 0;
     const auto showProgress = [this, &ids, &waiting] {
@@ -106,7 +106,7 @@ QCoro::Task<> CliSession::prepare(QStringList ids)
         showProgress();
         following = QObject::connect(m_model.get(), &AppListModel::changed, showProgress);
     }
-    co_await m_model->prepareInOrder(ids);
+    co_await m_model->prepareInOrder(ids, sizing);
     if (following)
         QObject::disconnect(*following);
     m_console.endProgress();

@@ -31,7 +31,7 @@ public:
     /// Returns the row ids in operand order, or nothing after reporting the problem.
     QCoro::Task<std::optional<QStringList>> resolve(QStringList operands, bool pick);
     /// Prepares the given rows one after another, with a progress line.
-    QCoro::Task<> prepare(QStringList ids);
+    QCoro::Task<> prepare(QStringList ids, AppListModel::Sizing sizing = AppListModel::Sizing::measured);
 
     const AppRow *row(const QString &id) const;
 

@@ -87,9 +87,10 @@ QCoro::Task<CliExit> runScan(CliSession &session, CliArguments arguments)
     const std::optional<QStringList> ids = co_await session.resolve(arguments.operands, false);
     if (!ids)
         co_return CliExit::usage;
-    co_await session.prepare(*ids);
-
     const bool sizes = arguments.has(u"sizes"_s);
+    // Without sizes to print, the leftovers are only found: no folder tree is walked.
+    co_await session.prepare(*ids, sizes ? AppListModel::Sizing::measured : AppListModel::Sizing::skipped);
+
     const bool json = arguments.has(u"json"_s);
     QJsonArray scans;
     const QString skippedNotice = SkippedNotice::text(session.paths().home, arguments.has(u"no-containers"_s));

@@ -1,8 +1,9 @@
 // The command line as whole processes on a generated Mac of 300 applications: `scan --sizes
 // --json` of every listed app and `list --sizes --json`, against `du -s -l` over the paths they
-// measure, warm cache, interleaved rounds. `list --json` (loading only) and `--help` (process
-// start) are timed beside them to tell where the time goes. `--quarter` runs on a tree a quarter
-// the size; `--keep` leaves the tree in place for a profiler and prints the commands it ran.
+// measure, warm cache, interleaved rounds. `scan --json` without sizes (which walks no tree),
+// `list --json` (loading only) and `--help` (process start) are timed beside them to tell where
+// the time goes. `--quarter` runs on a tree a quarter the size; `--keep` leaves the tree in place
+// for a profiler and prints the commands it ran.
 
 #include "BenchMac.h"
 #include "BenchProcess.h"
@@ -86,6 +87,7 @@ int main(int argc, char **argv)
     QList<double> scanRatios;
     QList<double> listRatios;
     QList<double> loadRatios;
+    QList<double> plainRatios; ///< `scan --json` without sizes, which must walk no tree
     QList<double> startTimes;
     QList<double> scanProcessor; ///< processor time over du's: what the ratio tends to when no core is free
     qint64 peak = 0;
@@ -97,6 +99,7 @@ int main(int argc, char **argv)
         Run scanRun;
         Run listRun;
         Run loadRun;
+        Run plainRun;
         Run startRun;
         QList<std::function<void()>> steps {
             [&] {
@@ -108,32 +111,37 @@ int main(int argc, char **argv)
             [&] { listRun = runCli(list); },
             [&] {
                 loadRun = runCli(place + QStringList {u"list"_s, u"--json"_s});
+                plainRun = runCli(place + QStringList {u"scan"_s, u"--json"_s} + apps);
                 startRun = runCli({u"--help"_s});
             },
         };
         std::rotate(steps.begin(), steps.begin() + (round - 1) % steps.size(), steps.end());
         for (const auto &step : steps)
             step();
-        if (scanRun.status != 0 || listRun.status != 0) {
-            std::printf("pluvo-cli failed: scan %d, list %d\n", scanRun.status, listRun.status);
+        if (scanRun.status != 0 || listRun.status != 0 || plainRun.status != 0) {
+            std::printf("pluvo-cli failed: scan %d, list %d, scan without sizes %d\n", scanRun.status, listRun.status,
+                plainRun.status);
             return 1;
         }
         scanRatios.append(double(scanRun.nanoseconds) / double(du));
         listRatios.append(double(listRun.nanoseconds) / double(du));
         loadRatios.append(double(loadRun.nanoseconds) / double(du));
+        plainRatios.append(double(plainRun.nanoseconds) / double(du));
         startTimes.append(startRun.nanoseconds / 1e9);
         scanProcessor.append(double(scanRun.processor) / double(std::max<qint64>(1, duProcessor)));
         peak = std::max({peak, scanRun.peakBytes, listRun.peakBytes, loadRun.peakBytes});
         std::printf("round %d: du %.3f s, scan --sizes %.3f s (%.2fx), list --sizes %.3f s (%.2fx), list "
-                    "%.3f s (%.2fx), --help %.3f s; processor time du %.3f s, scan %.3f s\n",
+                    "%.3f s (%.2fx), scan %.3f s (%.2fx), --help %.3f s; processor time du %.3f s, scan %.3f s\n",
             round, du / 1e9, scanRun.nanoseconds / 1e9, scanRatios.last(), listRun.nanoseconds / 1e9, listRatios.last(),
-            loadRun.nanoseconds / 1e9, loadRatios.last(), startTimes.last(), duProcessor / 1e9,
-            scanRun.processor / 1e9);
+            loadRun.nanoseconds / 1e9, loadRatios.last(), plainRun.nanoseconds / 1e9, plainRatios.last(),
+            startTimes.last(), duProcessor / 1e9, scanRun.processor / 1e9);
     }
-    const char *target = quarter ? "0.50x" : "0.40x";
+    const char *target = quarter ? "0.38x" : "0.33x";
     std::printf("du total %lld KiB\n", static_cast<long long>(duKilobytes));
     std::printf("median scan --sizes / du ratio: %.2fx (target at most %s)\n", BenchTiming::median(scanRatios), target);
     std::printf("median list --sizes / du ratio: %.2fx (target at most %s)\n", BenchTiming::median(listRatios), target);
+    std::printf(
+        "median scan without sizes / du ratio: %.2fx (target at most 0.10x)\n", BenchTiming::median(plainRatios));
     std::printf("median list (loading only) / du ratio: %.2fx; median process start (--help) %.3f s\n",
         BenchTiming::median(loadRatios), BenchTiming::median(startTimes));
     std::printf("median processor time of scan --sizes / du: %.2fx\n", BenchTiming::median(scanProcessor));

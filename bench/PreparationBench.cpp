@@ -202,7 +202,7 @@ int main(int argc, char **argv)
         static_cast<long long>(duKilobytes), static_cast<long long>(first.bytes / 1024),
         static_cast<long long>(scans.items), static_cast<long long>(scans.related));
     std::printf("median preparation / du ratio: %.2fx (target at most %s)\n", BenchTiming::median(ratios),
-        quarter ? "0.42x" : "0.35x");
+        quarter ? "0.36x" : "0.31x");
     std::printf("median scans of all apps: %.3f s, processor %.3f s, of which the related step %.3f s (target under "
                 "0.1 s)\n",
         BenchTiming::median(scanTimes) / 1e9, BenchTiming::median(scanProcessor) / 1e9,

@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -32,8 +33,8 @@ constexpr size_t listingBytes = 32 * 1024;
 // below that, handing it work costs more than it saves.
 constexpr qint64 helperAfterEntries = 32;
 // Listed folders stay open while their sub-folders wait, so that those open relative to them.
-// Past this many per walk a folder is closed and its sub-folders reopen it through the nearest
-// open ancestor, which keeps deep trees within the descriptor limit.
+// Past this many per walk a folder is closed once its walker has moved on, and reopened when one
+// of its sub-folders is reached, which keeps deep trees within the descriptor limit.
 constexpr int heldFolders = 128;
 // Through a ring, folders are opened this many at a time off the top of a walker's stack, and
 // descriptors closed once this many wait.
@@ -126,19 +127,46 @@ bool isDotOrDotDot(const char *name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+/// Which folder a descriptor is open on, whatever path leads to it now.
+struct FolderIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+
+    static FolderIdentity of(int descriptor)
+    {
+        struct stat info {
+        };
+        if (::fstat(descriptor, &info) != 0 || !S_ISDIR(info.st_mode))
+            return {};
+        return {info.st_dev, info.st_ino, true};
+    }
+    bool isOf(int descriptor) const
+    {
+        const FolderIdentity other = of(descriptor);
+        return known && other.known && other.device == device && other.inode == inode;
+    }
+};
+
 /// A listed folder whose sub-folders still wait: they open relative to it. `descriptor` is -1
-/// when it was closed to stay within the descriptor budget.
+/// when it was not kept, to stay within the descriptor budget; `identity` then tells the folder
+/// apart when it is reopened.
 struct OpenFolder {
     std::shared_ptr<const OpenFolder> parent; ///< absent for a measured path
     std::string name; ///< the name inside `parent`, or the whole measured path
     int descriptor = -1;
     std::atomic<int> *held = nullptr;
+    FolderIdentity identity;
+    int depth = 0; ///< levels below the measured path
 
-    OpenFolder(std::shared_ptr<const OpenFolder> parent, std::string name, int descriptor, std::atomic<int> *held)
+    OpenFolder(std::shared_ptr<const OpenFolder> parent, std::string name, int descriptor, std::atomic<int> *held,
+        FolderIdentity identity)
         : parent(std::move(parent))
         , name(std::move(name))
         , descriptor(descriptor)
         , held(held)
+        , identity(identity)
+        , depth(this->parent ? this->parent->depth + 1 : 0)
     { }
     OpenFolder(const OpenFolder &) = delete;
     OpenFolder &operator=(const OpenFolder &) = delete;
@@ -149,6 +177,38 @@ struct OpenFolder {
             --*held;
         }
     }
+};
+
+/// The one folder outside the budget that a walker keeps open: the last one it listed or reopened.
+/// Depth first, the next folder it needs is nearly always this one or an ancestor a few levels
+/// up, which ".." reaches in one call per level; so a tree of any depth is walked in time linear
+/// in its folders with one descriptor more per walker.
+class Cursor final
+{
+public:
+    explicit Cursor(Closer &closer)
+        : m_closer(closer)
+    { }
+    ~Cursor() { moveTo(nullptr, -1); }
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    const std::shared_ptr<const OpenFolder> &folder() const { return m_folder; }
+    int descriptor() const { return m_descriptor; }
+
+    /// Takes `descriptor`, open on `folder`, closing the one held before.
+    void moveTo(std::shared_ptr<const OpenFolder> folder, int descriptor)
+    {
+        if (m_descriptor >= 0)
+            m_closer.close(m_descriptor);
+        m_folder = std::move(folder);
+        m_descriptor = descriptor;
+    }
+
+private:
+    Closer &m_closer;
+    std::shared_ptr<const OpenFolder> m_folder;
+    int m_descriptor = -1;
 };
 
 /// A folder waiting to be listed, counted toward the measured path at `path`.
@@ -192,6 +252,7 @@ private:
     {
         // A staged opener is called one folder at a time, so that it sees every opening.
         Closer closer(m_openFolder == openFolderForListing ? DescriptorRing::ofThisThread() : nullptr);
+        Cursor cursor(closer);
         std::vector<char> buffer(Config::listingBytes);
         std::vector<std::string> found;
         std::vector<PendingFolder> mine;
@@ -202,7 +263,7 @@ private:
         bool holding = false;
         while (take(mine, holding)) {
             while (!mine.empty() && !m_stopped) {
-                openBatch(mine, batch, descriptors, closer);
+                openBatch(mine, batch, descriptors, closer, cursor);
                 for (size_t i = 0; i < batch.size(); ++i) {
                     PendingFolder &folder = batch[i];
                     const int descriptor = descriptors[i];
@@ -210,8 +271,7 @@ private:
                         && !list(descriptor, found, buffer, bytes[size_t(folder.path)], entries))
                         m_stopped = true;
                     if (!found.empty()) {
-                        const auto opened = std::make_shared<const OpenFolder>(
-                            std::move(folder.parent), std::move(folder.name), keep(descriptor, closer), &m_held);
+                        const auto opened = remember(folder, descriptor, cursor);
                         for (std::string &name : found)
                             mine.push_back({opened, std::move(name), folder.path});
                         found.clear();
@@ -258,14 +318,22 @@ private:
         return true;
     }
 
+    // Hands over the shallower half of `mine`, less the folders whose parent was not kept: only
+    // this walker's cursor reaches those cheaply, and they lie past the budget's depth, where
+    // one walker climbing is faster than two reopening from the top.
     void share(std::vector<PendingFolder> &mine)
     {
         const auto half = mine.begin() + qsizetype(mine.size() / 2);
+        const auto reachable
+            = [](const PendingFolder &folder) { return !folder.parent || folder.parent->descriptor >= 0; };
+        if (std::none_of(mine.begin(), half, reachable))
+            return;
+        const auto kept = std::stable_partition(mine.begin(), half, std::not_fn(reachable));
         {
             std::lock_guard lock(m_mutex);
-            m_shared.insert(m_shared.end(), std::make_move_iterator(mine.begin()), std::make_move_iterator(half));
+            m_shared.insert(m_shared.end(), std::make_move_iterator(kept), std::make_move_iterator(half));
         }
-        mine.erase(mine.begin(), half);
+        mine.erase(kept, half);
         m_changed.notify_all();
     }
 
@@ -291,22 +359,24 @@ private:
         return false;
     }
 
-    int keep(int descriptor, Closer &closer)
+    // The listed `folder` kept for its sub-folders: with its descriptor while the budget allows,
+    // otherwise by its identity, with the descriptor handed to the walker's cursor.
+    std::shared_ptr<const OpenFolder> remember(PendingFolder &folder, int descriptor, Cursor &cursor)
     {
-        if (descriptor < 0)
-            return -1;
-        if (++m_held > Config::heldFolders) {
-            --m_held;
-            closer.close(descriptor);
-            return -1;
-        }
-        return descriptor;
+        if (++m_held <= Config::heldFolders)
+            return std::make_shared<const OpenFolder>(
+                std::move(folder.parent), std::move(folder.name), descriptor, &m_held, FolderIdentity {});
+        --m_held;
+        auto opened = std::make_shared<const OpenFolder>(
+            std::move(folder.parent), std::move(folder.name), -1, &m_held, FolderIdentity::of(descriptor));
+        cursor.moveTo(opened, descriptor);
+        return opened;
     }
 
     // Moves the folders on top of `mine` to `batch` and opens them: several in one call through
     // the ring, one otherwise. A folder whose parent was closed is reopened on its own.
     void openBatch(std::vector<PendingFolder> &mine, std::vector<PendingFolder> &batch, std::vector<int> &descriptors,
-        Closer &closer)
+        Closer &closer, Cursor &cursor)
     {
         const size_t count = closer.ring() ? std::min(mine.size(), Config::openedTogether) : 1;
         for (size_t i = 0; i < count; ++i) {
@@ -315,7 +385,7 @@ private:
         }
         descriptors.assign(count, -1);
         if (!closer.ring()) {
-            descriptors[0] = open(batch[0]);
+            descriptors[0] = open(batch[0], cursor);
             return;
         }
         std::array<DescriptorRing::Opening, Config::openedTogether> openings;
@@ -324,7 +394,7 @@ private:
         for (size_t i = 0; i < count; ++i) {
             const PendingFolder &folder = batch[i];
             if (folder.parent && folder.parent->descriptor < 0) {
-                descriptors[i] = open(folder);
+                descriptors[i] = open(folder, cursor);
                 continue;
             }
             openings[asked] = {folder.parent ? folder.parent->descriptor : AT_FDCWD, folder.name.c_str()};
@@ -335,29 +405,78 @@ private:
             descriptors[of[k]] = std::max(openings[k].result, -1);
     }
 
-    int open(const PendingFolder &folder) const
+    int open(const PendingFolder &folder, Cursor &cursor) const
     {
         if (!folder.parent)
             return m_openFolder(AT_FDCWD, folder.name.c_str());
-        if (folder.parent->descriptor >= 0)
-            return m_openFolder(folder.parent->descriptor, folder.name.c_str());
-        const int parent = reopen(*folder.parent);
-        if (parent < 0)
-            return -1;
-        const int descriptor = m_openFolder(parent, folder.name.c_str());
-        ::close(parent);
-        return descriptor;
+        const int parent = descriptorOf(folder.parent, cursor);
+        return parent < 0 ? -1 : m_openFolder(parent, folder.name.c_str());
     }
 
-    // Opens a folder that was closed again, one name at a time from its nearest open ancestor
-    // (or from its measured path), so that no single call sees a path longer than the limit.
-    int reopen(const OpenFolder &folder) const
+    // A descriptor open on `folder`, owned by it or by the cursor, which a folder that was not
+    // kept is reopened into; -1 when the folder can no longer be reached as the one listed.
+    int descriptorOf(const std::shared_ptr<const OpenFolder> &folder, Cursor &cursor) const
+    {
+        if (folder->descriptor >= 0)
+            return folder->descriptor;
+        if (cursor.folder() == folder)
+            return cursor.descriptor();
+        const int reopened = reopen(*folder, cursor);
+        if (reopened >= 0)
+            cursor.moveTo(folder, reopened);
+        return reopened;
+    }
+
+    // Opens a folder that was not kept again: up from the cursor with ".." when the cursor lies
+    // below it, otherwise one name at a time down from its nearest open ancestor, the cursor or
+    // its measured path, so that no single call sees a path longer than the limit. Either way
+    // the result must be the very folder listed before: ".." from a folder moved elsewhere
+    // leads elsewhere, and a name may have been given to another folder since.
+    int reopen(const OpenFolder &folder, const Cursor &cursor) const
+    {
+        if (const int up = climb(folder, cursor); up >= 0) {
+            if (folder.identity.isOf(up))
+                return up;
+            ::close(up);
+        }
+        const int down = descend(folder, cursor);
+        if (down >= 0 && !folder.identity.isOf(down)) {
+            ::close(down);
+            return -1;
+        }
+        return down;
+    }
+
+    int climb(const OpenFolder &folder, const Cursor &cursor) const
+    {
+        const OpenFolder *below = cursor.folder().get();
+        if (!below || below->depth <= folder.depth)
+            return -1;
+        int levels = 0;
+        for (; below->depth > folder.depth; below = below->parent.get())
+            ++levels;
+        if (below != &folder)
+            return -1;
+        int at = cursor.descriptor();
+        int owned = -1;
+        for (int level = 0; level < levels; ++level) {
+            const int next = m_openFolder(at, "..");
+            if (owned >= 0)
+                ::close(owned);
+            if (next < 0)
+                return -1;
+            owned = at = next;
+        }
+        return owned;
+    }
+
+    int descend(const OpenFolder &folder, const Cursor &cursor) const
     {
         std::vector<const OpenFolder *> chain;
         const OpenFolder *open = &folder;
-        for (; open && open->descriptor < 0; open = open->parent.get())
+        for (; open && open->descriptor < 0 && open != cursor.folder().get(); open = open->parent.get())
             chain.push_back(open);
-        int at = open ? open->descriptor : AT_FDCWD;
+        int at = !open ? AT_FDCWD : open->descriptor >= 0 ? open->descriptor : cursor.descriptor();
         int owned = -1;
         for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
             const int next = m_openFolder(at, (*it)->name.c_str());

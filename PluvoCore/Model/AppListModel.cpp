@@ -36,9 +36,12 @@ struct AppListModel::Preparing {
 
 // Runs on copies only, so it never touches the model: once the Library reading is there, the
 // scan goes to the thread pool, then the bundle and every item are measured in one call, so
-// that the sizer may walk them side by side.
+// that the sizer may walk them side by side. Without a sizer nothing is measured; a path already
+// in `measured` is not measured again, and what a walk that ran to the end measured goes there.
+// Every step after the Library reading resumes on the model's thread, the only one that touches
+// `measured`.
 QCoro::Task<AppListModel::Preparation> AppListModel::measure(
-    QFuture<LeftoverSearch> library, AppIdentity app, Sizer sizer, std::stop_token stop)
+    QFuture<LeftoverSearch> library, AppIdentity app, Sizer sizer, std::stop_token stop, MeasuredSizes measured)
 {
     Preparation result;
     const LeftoverSearch search = co_await library;
@@ -50,9 +53,24 @@ QCoro::Task<AppListModel::Preparation> AppListModel::measure(
     const qsizetype found = paths.size();
     for (const RelatedLeftover &item : result.scan.related)
         paths.append(item.url);
-    const QList<qint64> sizes = co_await sizer(paths, stop);
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        (i < found ? result.sizes : result.relatedSizes).insert(paths.at(i), sizes.value(i));
+    if (!sizer)
+        co_return result;
+    QStringList unknown;
+    for (const QString &path : std::as_const(paths)) {
+        if (!measured || !measured->contains(path))
+            unknown.append(path);
+    }
+    const QList<qint64> walked = co_await sizer(unknown, stop);
+    if (measured && !stop.stop_requested()) {
+        for (qsizetype i = 0; i < unknown.size(); ++i)
+            measured->insert(unknown.at(i), walked.value(i));
+    }
+    for (qsizetype i = 0, next = 0; i < paths.size(); ++i) {
+        const QString &path = paths.at(i);
+        const qint64 size
+            = next < unknown.size() && unknown.at(next) == path ? walked.value(next++) : measured->value(path);
+        (i < found ? result.sizes : result.relatedSizes).insert(path, size);
+    }
     co_return result;
 }
 
@@ -61,7 +79,8 @@ QCoro::Task<AppListModel::Preparation> AppListModel::measure(
 // its walk fill the end of the current walk and the trip back to this thread; rows are still
 // stored one at a time, in order. Once `stop` is requested the next row's walk is stopped and
 // dropped, and the current row is finished and stored.
-QCoro::Task<> AppListModel::walkPreparation(QPointer<AppListModel> model, QStringList ids, std::stop_token stop)
+QCoro::Task<> AppListModel::walkPreparation(
+    QPointer<AppListModel> model, QStringList ids, std::stop_token stop, Sizing sizing)
 {
     std::optional<Preparing> ahead;
     std::optional<StopLink> aheadFollowsWalk;
@@ -73,9 +92,9 @@ QCoro::Task<> AppListModel::walkPreparation(QPointer<AppListModel> model, QStrin
         if (ahead)
             current.swap(ahead);
         else
-            current = model->beginPreparing(ids.at(i));
+            current = model->beginPreparing(ids.at(i), sizing);
         if (i + 1 < ids.size()) {
-            ahead = model->beginPreparing(ids.at(i + 1));
+            ahead = model->beginPreparing(ids.at(i + 1), sizing);
             if (ahead)
                 aheadFollowsWalk.emplace(stop, ForwardStop {ahead->stop});
         }
@@ -200,12 +219,12 @@ QCoro::Task<> AppListModel::prepare(QString id)
         store(*preparing, result);
 }
 
-QCoro::Task<> AppListModel::prepareInOrder(QStringList ids)
+QCoro::Task<> AppListModel::prepareInOrder(QStringList ids, Sizing sizing)
 {
-    co_await walkPreparation(QPointer<AppListModel>(this), ids, std::stop_token());
+    co_await walkPreparation(QPointer<AppListModel>(this), ids, std::stop_token(), sizing);
 }
 
-std::optional<AppListModel::Preparing> AppListModel::beginPreparing(const QString &id)
+std::optional<AppListModel::Preparing> AppListModel::beginPreparing(const QString &id, Sizing sizing)
 {
     const AppRow *row = findRow(id);
     if (!row || row->scan)
@@ -219,7 +238,8 @@ std::optional<AppListModel::Preparing> AppListModel::beginPreparing(const QStrin
         = std::make_unique<StopLink>(m_generationStop.get_token(), ForwardStop {preparing->stop});
     // Every argument is named: GCC 12 destroys temporaries made inside a co_await expression twice.
     const QFuture<LeftoverSearch> library = librarySearch();
-    preparing->work = measure(library, app, m_services.sizer, preparing->stop.get_token());
+    const Sizer sizer = sizing == Sizing::measured ? m_services.sizer : Sizer();
+    preparing->work = measure(library, app, sizer, preparing->stop.get_token(), m_measured);
     return preparing;
 }
 
@@ -338,6 +358,7 @@ void AppListModel::raiseScanGeneration()
     ++m_scanGeneration;
     m_generationStop.request_stop();
     m_generationStop = std::stop_source();
+    m_measured = std::make_shared<QHash<QString, qint64>>();
 }
 
 void AppListModel::cancelBackgroundPrepare()

@@ -99,9 +99,11 @@ public:
     QCoro::Task<> load();
     void startBackgroundPrepare();
     QCoro::Task<> prepare(QString id);
+    /// Whether a preparation measures what it finds, or only finds it (a row then has no sizes).
+    enum class Sizing { measured, skipped };
     /// Prepares the given rows as the background preparation does: one stored after the other in
     /// the given order, each next row's work started while the one before it is measured.
-    QCoro::Task<> prepareInOrder(QStringList ids);
+    QCoro::Task<> prepareInOrder(QStringList ids, Sizing sizing = Sizing::measured);
     QStringList prepareOrder() const;
     void replaceFinder(LeftoverFinding finder);
     QCoro::Task<> refreshRunning();
@@ -155,10 +157,14 @@ Q_SIGNALS:
 private:
     struct Preparation;
     struct Preparing;
-    static QCoro::Task<Preparation> measure(
-        QFuture<LeftoverSearch> library, AppIdentity app, Sizer sizer, std::stop_token stop);
-    static QCoro::Task<> walkPreparation(QPointer<AppListModel> model, QStringList ids, std::stop_token stop);
-    std::optional<Preparing> beginPreparing(const QString &id);
+    /// Sizes measured to the end in the current scan generation, by path: a folder several apps
+    /// share, such as a group container, is walked once and its size handed to each.
+    using MeasuredSizes = std::shared_ptr<QHash<QString, qint64>>;
+    static QCoro::Task<Preparation> measure(QFuture<LeftoverSearch> library, AppIdentity app, Sizer sizer,
+        std::stop_token stop, MeasuredSizes measured = nullptr);
+    static QCoro::Task<> walkPreparation(
+        QPointer<AppListModel> model, QStringList ids, std::stop_token stop, Sizing sizing = Sizing::measured);
+    std::optional<Preparing> beginPreparing(const QString &id, Sizing sizing = Sizing::measured);
     void store(const Preparing &preparing, const Preparation &result);
     void raiseScanGeneration();
 
@@ -190,6 +196,7 @@ private:
     quint64 m_scanGeneration = 0;
     /// Requested whenever the generation is raised: the walks of older generations stop early.
     std::stop_source m_generationStop;
+    MeasuredSizes m_measured = std::make_shared<QHash<QString, qint64>>();
     /// Raised by every load; an older load that finishes after a newer one publishes nothing.
     quint64 m_loadGeneration = 0;
     /// Every running-set query takes the next ticket; a set applies only when no newer one has.

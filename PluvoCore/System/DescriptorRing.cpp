@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <liburing.h>
+#include <optional>
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr int unanswered = INT_MIN;
 
 thread_local std::unique_ptr<DescriptorRing> t_ring;
 thread_local bool t_ringTried = false;
+thread_local std::optional<unsigned> t_entriesLeftForTesting;
 
 // A kernel that has rings but not these operations would fail every entry.
 bool canOpenAndClose(io_uring *ring)
@@ -74,8 +76,20 @@ void DescriptorRing::giveUp()
     m_ring.reset();
 }
 
+void DescriptorRing::takeOnlyForTesting(unsigned entries)
+{
+    t_entriesLeftForTesting = entries;
+}
+
 unsigned DescriptorRing::submit(unsigned queued)
 {
+    if (t_entriesLeftForTesting && *t_entriesLeftForTesting < queued) {
+        // The entries past the allowance are taken back before the kernel sees them.
+        m_ring->sq.sqe_tail -= queued - *t_entriesLeftForTesting;
+        queued = *t_entriesLeftForTesting;
+    }
+    if (t_entriesLeftForTesting)
+        *t_entriesLeftForTesting -= queued;
     unsigned taken = 0;
     for (int attempt = 0; taken < queued && attempt < Config::submitAttempts; ++attempt) {
         const int result = io_uring_submit(m_ring.get());

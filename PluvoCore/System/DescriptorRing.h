@@ -34,6 +34,11 @@ public:
     /// never closed twice, since its number may already belong to another file.
     void run(std::span<Opening> openings, int flags, std::vector<int> &closing);
 
+    /// For tests: from now on the calling thread's ring takes only `entries` more entries, as a
+    /// kernel that takes part of a submission and refuses the rest, so that the way a call
+    /// recovers from that can be checked.
+    static void takeOnlyForTesting(unsigned entries);
+
 private:
     explicit DescriptorRing(std::unique_ptr<io_uring> ring);
 

@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -48,14 +50,26 @@ int refuseLockedFolders(int folder, const char *name)
     return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// Counts every folder opened, ".." included, so that a walk's work can be compared with its tree.
+std::atomic<int> g_openings = 0;
+
+int countOpenings(int folder, const char *name)
+{
+    ++g_openings;
+    return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 // A chain of folders whose whole path is far longer than the system's path limit, with a file
-// every few levels. Made and removed one level at a time relative to its parent, since no call
-// that takes the whole path can reach its bottom.
+// every few levels. With `sides`, each level also has a folder "side" beside the next level,
+// which the walk reaches before going deeper or on its way back up. Made and removed one
+// level at a time relative to its parent, since no call that takes the whole path can reach its
+// bottom.
 class DeepChain final
 {
 public:
-    DeepChain(const QString &top, int levels, const std::string &name)
+    DeepChain(const QString &top, int levels, const std::string &name, bool sides = false)
         : m_name(name)
+        , m_sides(sides)
     {
         m_folders.push_back(::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         for (int level = 0; level < levels && m_folders.back() >= 0; ++level) {
@@ -63,14 +77,30 @@ public:
             if (::mkdirat(parent, name.c_str(), 0755) != 0)
                 break;
             m_folders.push_back(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (level % 10 == 9 || level == levels - 1)
-                writeFile(m_folders.back(), 100 + level * 50);
+            const bool withFile = level % 10 == 9 || level == levels - 1;
+            if (withFile)
+                writeFile(m_folders.back(), "f", 100 + level * 50);
+            if (sides && ::mkdirat(m_folders.back(), sideName(level + 1).c_str(), 0755) == 0 && withFile) {
+                const int side
+                    = ::openat(m_folders.back(), sideName(level + 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                writeFile(side, "g", 4'000 + level);
+                ::close(side);
+            }
         }
     }
     ~DeepChain()
     {
         for (size_t level = m_folders.size(); level-- > 0;) {
             ::unlinkat(m_folders[level], "f", 0);
+            if (m_sides) {
+                const std::string side = sideName(int(level));
+                if (const int folder = ::openat(m_folders[level], side.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                    folder >= 0) {
+                    ::unlinkat(folder, "g", 0);
+                    ::close(folder);
+                }
+                ::unlinkat(m_folders[level], side.c_str(), AT_REMOVEDIR);
+            }
             ::close(m_folders[level]);
             if (level > 0)
                 ::unlinkat(m_folders[level - 1], m_name.c_str(), AT_REMOVEDIR);
@@ -81,11 +111,18 @@ public:
 
     int levels() const { return int(m_folders.size()) - 1; }
     qint64 bytes() const { return m_bytes; }
+    /// The open descriptor of `level` (0 is the top).
+    int folder(int level) const { return m_folders.at(size_t(level)); }
+    const std::string &name() const { return m_name; }
 
 private:
-    void writeFile(int folder, size_t size)
+    // Named after its level, so that the listing puts it before the next level in some folders
+    // and after it in others.
+    static std::string sideName(int level) { return "side" + std::to_string(level); }
+
+    void writeFile(int folder, const char *name, size_t size)
     {
-        const int fd = ::openat(folder, "f", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)
             return;
         const std::string contents(size, 'x');
@@ -98,9 +135,39 @@ private:
     }
 
     std::string m_name;
+    bool m_sides = false;
     std::vector<int> m_folders; ///< the top, then each level
     qint64 m_bytes = 0;
 };
+
+// The first time the walk climbs back up with "..", the level it climbs from is moved into a
+// folder outside the measured tree, so that ".." leads there instead of to its parent.
+struct ClimbSwap {
+    const DeepChain *chain = nullptr;
+    int elsewhere = -1;
+    bool done = false;
+};
+ClimbSwap g_climbSwap;
+
+int moveAwayOnFirstClimb(int folder, const char *name)
+{
+    if (std::string_view(name) == ".." && !g_climbSwap.done) {
+        g_climbSwap.done = true;
+        struct stat from {
+        };
+        ::fstat(folder, &from);
+        for (int level = 1; level <= g_climbSwap.chain->levels(); ++level) {
+            struct stat info {
+            };
+            if (::fstat(g_climbSwap.chain->folder(level), &info) == 0 && info.st_ino == from.st_ino) {
+                const char *moved = g_climbSwap.chain->name().c_str();
+                ::renameat(g_climbSwap.chain->folder(level - 1), moved, g_climbSwap.elsewhere, moved);
+                break;
+            }
+        }
+    }
+    return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
 
 class DiskSizeTest : public ::testing::Test
 {
@@ -224,6 +291,40 @@ TEST_F(DiskSizeTest, TreeDeeperThanThePathLimitCountsWhole)
     const QString beside = m_mac.file(top + u"/beside.bin"_s, 3'000);
 
     EXPECT_EQ(DiskSize::allocatedBytes(top), chain.bytes() + allocatedOnDisk(beside));
+}
+
+// Thousands of levels, each with a folder beside the next, so that the walk goes down past the
+// folders it keeps open and comes back up through them: every file counts once, and each folder
+// is opened a bounded number of times, not once for each level below it.
+TEST_F(DiskSizeTest, ThousandsOfLevelsCountWholeWithAFewOpeningsPerFolder)
+{
+    const QString top = m_mac.folder(u"/Deep"_s);
+    const DeepChain chain(top, 3'000, "n", true);
+    ASSERT_EQ(chain.levels(), 3'000);
+    EXPECT_EQ(DiskSize::allocatedBytes(top), chain.bytes());
+
+    g_openings = 0;
+    EXPECT_EQ(DiskSize::allocatedBytes({top}, {}, countOpenings), QList<qint64> {chain.bytes()});
+    EXPECT_LE(g_openings, 3 * 2 * chain.levels());
+}
+
+// A folder moved elsewhere while the walk is below it: ".." from it no longer leads to the folder
+// it was listed in, and that folder's other sub-folders are still found where they are.
+TEST_F(DiskSizeTest, AFolderMovedAwayWhileTheWalkClimbsBackLeadsNowhereElse)
+{
+    const QString top = m_mac.folder(u"/Deep"_s);
+    const DeepChain chain(top, 400, "n", true);
+    ASSERT_EQ(chain.levels(), 400);
+    const QString elsewhere = m_mac.folder(u"/Elsewhere"_s);
+    for (int level = 1; level <= chain.levels(); ++level)
+        m_mac.file(elsewhere + u"/side%1/big.bin"_s.arg(level), 20'000);
+    const int elsewhereFolder = ::open(QFile::encodeName(elsewhere).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    g_climbSwap = {&chain, elsewhereFolder, false};
+
+    const QList<qint64> measured = DiskSize::allocatedBytes({top}, {}, moveAwayOnFirstClimb);
+    ::close(elsewhereFolder);
+    ASSERT_TRUE(g_climbSwap.done);
+    EXPECT_EQ(measured, QList<qint64> {chain.bytes()});
 }
 
 TEST_F(DiskSizeTest, SeveralPathsMeasuredSideBySideGiveEachItsOwnSize)

@@ -296,6 +296,49 @@ TEST(AppListModelLoading, WalkStoresRowsOneAtATimeInItsOrder)
     EXPECT_TRUE(h.stoppedWalks.isEmpty());
 }
 
+TEST(AppListModelLoading, WalkWithoutSizingFindsTheLeftoversAndMeasuresNothing)
+{
+    ModelHarness h;
+    h.scans = {{alphaApp.url, scanOf(u"/L/alpha"_s)}, {betaApp.url, scanOf(u"/L/beta"_s)}};
+    h.loadApps({alphaApp, betaApp});
+
+    await(h.model().prepareInOrder({alphaApp.id(), betaApp.id()}, AppListModel::Sizing::skipped));
+
+    EXPECT_EQ(h.model().rows()[0].scan, scanOf(u"/L/alpha"_s));
+    EXPECT_EQ(h.model().rows()[1].scan, scanOf(u"/L/beta"_s));
+    EXPECT_TRUE(h.model().rows()[1].bytes.isEmpty());
+    EXPECT_TRUE(h.sized.isEmpty());
+}
+
+// A folder two apps share, such as a group container, is walked for the first and its size
+// handed to the second, until the next scan generation measures it again.
+TEST(AppListModelLoading, AFolderSharedByTwoAppsIsMeasuredOncePerGeneration)
+{
+    ModelHarness h;
+    LeftoverScan alpha = scanOf(u"/L/alpha"_s);
+    LeftoverScan beta = scanOf(u"/L/beta"_s);
+    const Leftover group {u"/L/Group Containers/TEAM.shared"_s, LeftoverKind::exact()};
+    alpha.items.append(group);
+    beta.items.append(group);
+    h.scans = {{alphaApp.url, alpha}, {betaApp.url, beta}, {gammaApp.url, scanOf(u"/L/gamma"_s)}};
+    h.sizes = {{group.url, 700}};
+    h.loadApps({alphaApp, betaApp, gammaApp});
+
+    await(h.model().prepareInOrder({alphaApp.id(), gammaApp.id(), betaApp.id()}));
+
+    EXPECT_EQ(h.sized.count(group.url), 1);
+    EXPECT_EQ(h.model().rows()[0].bytes.value(group.url), 700);
+    EXPECT_EQ(h.model().rows()[1].bytes.value(group.url), 700);
+    EXPECT_EQ(h.model().rows()[1].bytes.value(u"/L/beta/exact"_s), 1);
+
+    h.sized.clear();
+    h.sizes[group.url] = 900;
+    h.loadApps({alphaApp, betaApp, gammaApp});
+    await(h.model().prepareInOrder({betaApp.id()}));
+    EXPECT_EQ(h.sized.count(group.url), 1);
+    EXPECT_EQ(h.model().rows()[1].bytes.value(group.url), 900);
+}
+
 TEST(AppListModelLoading, TwoPreparationsOfOneRowStoreOneResult)
 {
     ModelHarness h;

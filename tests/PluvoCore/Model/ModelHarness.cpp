@@ -51,6 +51,7 @@ ModelHarness::ModelHarness()
             };
         },
         .sizer = [this](QStringList paths, std::stop_token stop) -> QCoro::Task<QList<qint64>> {
+            sized += paths;
             co_await passGate(sizeGate);
             if (stop.stop_requested())
                 stoppedWalks.append(paths.constFirst());

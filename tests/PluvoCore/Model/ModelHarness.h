@@ -54,6 +54,7 @@ public:
     QStringList calls; ///< the order in which asynchronous services were entered
     QStringList stoppedWalks; ///< the bundle of every size measurement asked to stop before it answered
     std::atomic<int> scanCount = 0;
+    QStringList sized; ///< every path a size measurement was asked for, in order
     QList<QList<AppIdentity>> othersSeen; ///< the `others` of every scan, guarded by the GUI thread only
     QList<QList<AppIdentity>> knownSeen; ///< the known applications of every Library reading
     QList<QList<RemovalRequest>> removals;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +96,82 @@ TEST(DescriptorRingTest, OpensEachFolderAndClosesEachDescriptorOnceAcrossSeveral
     for (const int descriptor : reopened)
         EXPECT_FALSE(isOpen(descriptor)) << descriptor;
     EXPECT_TRUE(isOpen(folder));
+    ::close(folder);
+}
+
+// The kernel may take only the first entries of a submission. Whatever it took, every opening is
+// answered with a descriptor that is open and handed back once, every descriptor to close is
+// closed, and the thread goes on without a ring.
+TEST(DescriptorRingTest, ASubmissionTakenOnlyInPartIsFinishedOneCallAtATime)
+{
+    struct Case {
+        const char *where;
+        int openings;
+        int closes;
+        unsigned taken;
+    };
+    const std::vector<Case> cases {
+        {"nothing taken", 10, 10, 0},
+        {"before the closes", 10, 10, 4},
+        {"at the first close", 10, 10, 10},
+        {"inside the closes", 10, 10, 15},
+        {"after the first submission's closes", 40, 40, 70},
+        {"before the closes of a second submission", 70, 10, 66},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir top(dir.path());
+    std::vector<std::string> names;
+    for (int i = 0; i < 70; ++i) {
+        names.push_back("folder" + std::to_string(i));
+        ASSERT_TRUE(top.mkdir(QString::fromStdString(names.back())));
+    }
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), Config::flags);
+    ASSERT_GE(folder, 0);
+
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.where);
+        std::vector<DescriptorRing::Opening> openings;
+        for (int i = 0; i < row.openings; ++i)
+            openings.push_back({folder, names.at(size_t(i)).c_str()});
+        std::vector<int> closing;
+        for (int i = 0; i < row.closes; ++i)
+            closing.push_back(::openat(folder, names.at(size_t(i)).c_str(), Config::flags));
+        const std::vector<int> toClose = closing;
+        bool hadRing = false;
+        bool keptRing = true;
+        // A ring of its own: the thread that gives it up is not the one the other tests use.
+        std::thread([&] {
+            DescriptorRing *ring = DescriptorRing::ofThisThread();
+            hadRing = ring;
+            if (!ring)
+                return;
+            DescriptorRing::takeOnlyForTesting(row.taken);
+            ring->run(openings, Config::flags, closing);
+            keptRing = DescriptorRing::ofThisThread();
+        }).join();
+        if (!hadRing)
+            GTEST_SKIP() << "io_uring is refused on this machine";
+        EXPECT_FALSE(keptRing);
+        EXPECT_TRUE(closing.empty());
+
+        std::vector<int> handedBack;
+        for (const DescriptorRing::Opening &opening : openings) {
+            ASSERT_GE(opening.result, 0) << opening.name;
+            EXPECT_TRUE(isOpen(opening.result)) << opening.name;
+            handedBack.push_back(opening.result);
+        }
+        std::vector<int> distinct = handedBack;
+        std::sort(distinct.begin(), distinct.end());
+        EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        for (const int descriptor : toClose) {
+            if (std::find(handedBack.cbegin(), handedBack.cend(), descriptor) == handedBack.cend()) {
+                EXPECT_FALSE(isOpen(descriptor)) << descriptor;
+            }
+        }
+        for (const int descriptor : handedBack)
+            ::close(descriptor);
+    }
     ::close(folder);
 }
 
