@@ -16,13 +16,6 @@ namespace Config {
 constexpr qsizetype shownCandidates = 8;
 }
 
-// A bundle identifier may end in ".app" too, so a bare name counts as a path only when such a
-// bundle is there.
-bool isPathOperand(const QString &operand)
-{
-    return operand.contains(u'/') || (operand.endsWith(u".app"_s) && QFileInfo(operand).isDir());
-}
-
 QString describe(const AppRow &row)
 {
     return row.app.name + u" ("_s + row.app.bundleID + u", "_s + row.id() + u')';
@@ -39,6 +32,13 @@ QString candidatesText(const QList<const AppRow *> &candidates)
 }
 
 } // namespace
+
+// A bundle identifier may end in ".app" too, so a bare name counts as a path only when such a
+// bundle is there.
+bool isPathOperand(const QString &operand)
+{
+    return operand.contains(u'/') || (operand.endsWith(u".app"_s) && QFileInfo(operand).isDir());
+}
 
 QString resolvedBundle(const QString &operand)
 {

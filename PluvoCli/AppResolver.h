@@ -12,6 +12,10 @@ struct AppResolution {
     QString error; ///< a one-line reason when some operand names no app or several
 };
 
+/// Whether the operand names a bundle by its path: anything with a slash, or an existing "*.app"
+/// folder.
+bool isPathOperand(const QString &operand);
+
 /// Matches each operand as a bundle path (anything with a slash, or an existing "*.app" folder),
 /// then as a bundle identifier, then as an app name without regard to case.
 AppResolution resolveApps(const QStringList &operands, const QList<AppRow> &rows);

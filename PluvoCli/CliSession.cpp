@@ -45,6 +45,16 @@ QCoro::Task<> CliSession::load()
 
 QCoro::Task<std::optional<QStringList>> CliSession::resolve(QStringList operands, bool pick)
 {
+    // Judged as written, before any link is followed: a link in the Trash to a live app would
+    // otherwise stand for that app, or for its leftovers with the app taken as already trashed.
+    for (const QString &operand : operands) {
+        if (isPathOperand(operand) && TrashFolders::isFalseTrashItem(operand, m_paths.home)) {
+            m_console.error(L(u"휴지통 안의 앱 번들이 아닙니다(휴지통 안의 링크는 따라가지 않습니다): "_s,
+                                u"not an app bundle in the Trash (a link there is not followed): "_s)
+                + operand);
+            co_return std::nullopt;
+        }
+    }
     const AppResolution resolution = resolveApps(operands, m_model->rows());
     if (!resolution.error.isEmpty()) {
         m_console.error(resolution.error);
@@ -55,7 +65,9 @@ QCoro::Task<std::optional<QStringList>> CliSession::resolve(QStringList operands
     for (const QString &bundle : resolution.bundles) {
         if (!TrashFolders::holds(bundle, m_paths.home)) {
             bundles.append(bundle);
-        } else if (!m_model->addTrashed(bundle)) {
+        } else if (m_model->addTrashed(bundle) != bundle) {
+            // Read where it was judged to lie, or not at all: a link put in its place since
+            // would have led to another bundle.
             m_console.error(L(u"앱 정보를 읽지 못했습니다: "_s, u"could not read the app: "_s) + bundle);
             co_return std::nullopt;
         }

@@ -32,6 +32,10 @@ QCoro::Task<CliExit> runList(CliSession &session, CliArguments arguments)
 {
     co_await session.load();
     AppListModel &model = session.model();
+    // The list is still printed, without the apps of the folders that could not be read.
+    const QStringList unreadable = model.unreadableFolders();
+    if (!unreadable.isEmpty())
+        session.console().error(ListWording::unreadableFolders(unreadable));
     model.setFilter(arguments.has(u"unused"_s) ? ListFilter::unused : ListFilter::all);
     const bool sizes = arguments.has(u"sizes"_s);
     if (sizes) {
@@ -46,7 +50,8 @@ QCoro::Task<CliExit> runList(CliSession &session, CliArguments arguments)
         QJsonArray apps;
         for (const AppRow &row : rows)
             apps.append(appJson(row, model.isProtected(row), sizes));
-        session.console().printData(CliJson::text({{u"apps"_s, apps}}));
+        session.console().printData(
+            CliJson::text({{u"apps"_s, apps}, {u"unreadable"_s, QJsonArray::fromStringList(unreadable)}}));
         co_return CliExit::ok;
     }
 

@@ -3,6 +3,7 @@
 #include "CliJson.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
+#include "Language/ListWording.h"
 #include "Language/RemovalWording.h"
 #include "Leftovers/OrphanFinder.h"
 #include "Platform/OrphanSearch.h"
@@ -139,6 +140,12 @@ QCoro::Task<CliExit> runOrphans(CliSession &session, CliArguments arguments)
     }
 
     co_await session.load();
+    // An app in a folder that could not be read is unknown, not gone: its files would all be
+    // taken for leftovers of removed apps.
+    if (const QStringList unreadable = session.model().unreadableFolders(); !unreadable.isEmpty()) {
+        console.error(ListWording::cannotTellGone(unreadable));
+        co_return CliExit::usage;
+    }
     console.progress(L(u"지운 앱이 남긴 파일을 찾는 중…"_s, u"Finding leftovers of removed apps…"_s));
     const QList<AppIdentity> known = OrphanSearch::knownApps(session.model(), session.paths().home);
     QList<OrphanGroup> groups = co_await OrphanSearch::find(session.paths(), session.canReadContainers(), known);

@@ -14,6 +14,7 @@
 #include "Platform/LastUsedReader.h"
 #include "Platform/RemovalJournal.h"
 #include "Platform/SpotlightApps.h"
+#include "Platform/TrashFolders.h"
 #include "Platform/TrashedApps.h"
 #include "Removal/Remover.h"
 #include "Removal/SafetyGuard.h"
@@ -43,6 +44,7 @@ const QString ownBundleID = u"com.brisolo.trellow.pluvo"_s;
 struct ListingHandOff {
     QMutex mutex;
     std::optional<QFuture<AppCatalog::Listing>> pending;
+    QStringList unreadable; ///< of the last reading the catalog call finished
 };
 
 QCoro::Task<QList<AppIdentity>> installedApps(Paths paths, std::shared_ptr<ListingHandOff> handOff)
@@ -57,6 +59,10 @@ QCoro::Task<QList<AppIdentity>> installedApps(Paths paths, std::shared_ptr<Listi
         handOff->pending = reading;
     }
     const AppCatalog::Listing listing = co_await reading;
+    {
+        const QMutexLocker lock(&handOff->mutex);
+        handOff->unreadable = listing.unreadable;
+    }
     co_return QList<AppIdentity>(listing.installed);
 }
 
@@ -93,9 +99,10 @@ QCoro::Task<QList<qint64>> measuredSizes(QStringList paths, std::stop_token walk
 
 // The process table stands in for the workspace's list of running applications; reading it is
 // file-system work, so it stays off the GUI thread.
-QCoro::Task<QSet<QString>> runningApps()
+QCoro::Task<QSet<QString>> runningApps(QStringList places)
 {
-    co_return co_await QtConcurrent::run(&runningBundleIDs);
+    const auto query = [places] { return runningBundleIDs(places); };
+    co_return co_await QtConcurrent::run(query);
 }
 
 QCoro::Task<QSet<QString>> activeApps(QList<AppIdentity> apps, QStringList jobDirs)
@@ -197,7 +204,7 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
     Paths paths = given;
     paths.home = QDir::cleanPath(given.home);
     const SafetyGuard safety(paths.home, paths.root);
-    const AppListModel::RunningQuery running = &runningApps;
+    const AppListModel::RunningQuery running = [places = processPlaces(paths)] { return runningApps(places); };
     const Remover remover(trasher(paths), safety, running);
     const QStringList jobDirs = launchdJobDirs(paths.root, paths.home);
     const QString journals = RemovalJournal::folderOf(paths.home);
@@ -207,17 +214,37 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
     return std::make_unique<AppListModel>(AppListModel::Services {
         .catalog = [paths, handOff] { return installedApps(paths, handOff); },
         .owners = [paths, handOff] { return ownerApps(paths, handOff); },
+        .unreadableFolders =
+            [handOff] {
+                const QMutexLocker lock(&handOff->mutex);
+                return handOff->unreadable;
+            },
         .finder = finder(paths, canReadContainers),
         .sizer = [stop](QStringList sized,
                      std::stop_token walk) { return measuredSizes(std::move(sized), std::move(walk), stop); },
         .remover = [remover](QList<RemovalRequest> requests) { return remover.run(std::move(requests)); },
         .running = running,
         .identify = [](const QString &path) { return AppCatalog::identity(path, CodesignReader()); },
-        .safety = [safety](const QString &path) { return safety.checkApp(path); },
+        // A link in the Trash would stand for the live app it points at.
+        .safety = [safety, home = paths.home](const QString &path) -> std::optional<SafetyRejection> {
+            if (TrashFolders::isFalseTrashItem(path, home))
+                return SafetyRejection::symlinkEscapes;
+            return safety.checkApp(path);
+        },
         .lastUsed = &LastUsedReader::lastUsed,
         .backgroundActive = [jobDirs](QList<AppIdentity> apps) { return activeApps(std::move(apps), jobDirs); },
         .journal = [journals](RemovalReport report) { return journalRemoval(std::move(report), journals); },
     });
+}
+
+QStringList processPlaces(const Paths &paths)
+{
+    const QString root = paths.root.root();
+    if (root == u"/")
+        return {root};
+    // The process table names executables by their real paths.
+    const QString home = QFileInfo(paths.home).canonicalFilePath();
+    return {root, home.isEmpty() ? paths.home : home};
 }
 
 QStringList launchdJobDirs(const SystemRoot &root, const QString &home)

@@ -54,4 +54,8 @@ std::unique_ptr<AppListModel> makeModel(const Paths &paths, bool canReadContaine
 /// text order, the system Library's then the user Library's.
 QStringList launchdJobDirs(const SystemRoot &root, const QString &home);
 
+/// Where the running apps of this tree run from: its system root and its home folder. Processes
+/// elsewhere (another tree's bundles) are not this tree's apps.
+QStringList processPlaces(const Paths &paths);
+
 } // namespace PluvoEnvironment

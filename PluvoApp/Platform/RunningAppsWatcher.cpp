@@ -4,8 +4,9 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-RunningAppsWatcher::RunningAppsWatcher(QObject *parent)
+RunningAppsWatcher::RunningAppsWatcher(QStringList places, QObject *parent)
     : QObject(parent)
+    , m_places(std::move(places))
 {
     connect(&m_timer, &QTimer::timeout, this, &RunningAppsWatcher::poll);
     connect(&m_reading, &QFutureWatcher<QSet<QString>>::finished, this, &RunningAppsWatcher::compare);
@@ -18,7 +19,7 @@ void RunningAppsWatcher::poll()
     // A slow process table never piles readings up: the next one starts after this one ends.
     if (m_reading.isRunning())
         return;
-    m_reading.setFuture(QtConcurrent::run(&runningBundleIDs));
+    m_reading.setFuture(QtConcurrent::run([places = m_places] { return runningBundleIDs(places); }));
 }
 
 void RunningAppsWatcher::compare()

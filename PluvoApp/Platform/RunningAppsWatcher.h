@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 
 /// Stands in for the workspace's launch and terminate notifications: reads the set of running
@@ -16,7 +17,8 @@ class RunningAppsWatcher final : public QObject
 public:
     static constexpr int intervalMs = 2000;
 
-    explicit RunningAppsWatcher(QObject *parent = nullptr);
+    /// Watches the apps that run from under `places` (`runningBundleIDs`).
+    explicit RunningAppsWatcher(QStringList places, QObject *parent = nullptr);
 
 Q_SIGNALS:
     void changed();
@@ -25,6 +27,7 @@ private:
     void poll();
     void compare();
 
+    QStringList m_places;
     QTimer m_timer;
     QFutureWatcher<QSet<QString>> m_reading;
     std::optional<QSet<QString>> m_last;

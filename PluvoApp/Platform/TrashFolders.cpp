@@ -6,8 +6,11 @@
 #include "Platform/RemovalJournal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +86,27 @@ bool holds(const QString &path, const QString &home)
 {
     const QString clean = QDir::cleanPath(path);
     return clean.startsWith(u'/') && isFilesOf(parentOf(clean), home);
+}
+
+bool isFalseTrashItem(const QString &path, const QString &home)
+{
+    const QString written = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!holds(written, home))
+        return false;
+    struct stat item {
+    };
+    if (::lstat(QFile::encodeName(written).constData(), &item) != 0 || !S_ISDIR(item.st_mode))
+        return true;
+    // The item itself is a folder; a link in the Trash's own folders ("files", the Trash, a shared
+    // ".Trash") would still put it somewhere else than where it is said to lie. What lies above
+    // them (the home folder, a volume) may be reached through links as anywhere else.
+    const QString trash = parentOf(parentOf(written));
+    const QString above = nameOf(parentOf(trash)) == u".Trash"_s ? parentOf(parentOf(trash)) : parentOf(trash);
+    // A volume mounted at "/" leaves nothing above its Trash.
+    const QString real = above.isEmpty() ? QString() : QFileInfo(above).canonicalFilePath();
+    if (!above.isEmpty() && real.isEmpty())
+        return true;
+    return QFileInfo(written).canonicalFilePath() != real + written.mid(above.size());
 }
 
 } // namespace TrashFolders

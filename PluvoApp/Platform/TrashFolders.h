@@ -17,6 +17,11 @@ QStringList known(const QString &home);
 /// ($topdir/.Trash/$uid or $topdir/.Trash-$uid), as a bundle moved to the Trash does.
 bool holds(const QString &path, const QString &home);
 
+/// Whether `path`, as written (made absolute, "." and ".." dropped, no link followed), names an
+/// item directly in a Trash's `files` folder that is not a folder reached without links. A link
+/// there may lead to a live app elsewhere, so such a path stands for no bundle in the Trash.
+bool isFalseTrashItem(const QString &path, const QString &home);
+
 /// The applications lying in the known Trashes, read from their bundles.
 QList<AppIdentity> apps(const QString &home);
 

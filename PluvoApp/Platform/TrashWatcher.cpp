@@ -7,10 +7,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Only folders count: an application bundle is one, and a file named "*.app" is not an app.
+// Only folders count: an application bundle is one, and a file named "*.app" is not an app. Nor
+// is a link to one, which would stand for a bundle elsewhere, perhaps one still installed.
 QSet<QString> bundlesIn(const QString &folder)
 {
-    const QStringList names = QDir(folder).entryList({u"*.app"_s}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList names
+        = QDir(folder).entryList({u"*.app"_s}, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot | QDir::Hidden);
     return QSet<QString>(names.cbegin(), names.cend());
 }
 
@@ -100,7 +102,8 @@ void TrashWatcher::report()
         return;
     QStringList bundles;
     for (const QString &path : std::as_const(m_pending)) {
-        if (QFileInfo(path).isDir())
+        const QFileInfo bundle(path);
+        if (bundle.isDir() && !bundle.isSymLink())
             bundles.append(path);
     }
     m_pending.clear();

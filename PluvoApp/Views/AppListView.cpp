@@ -10,22 +10,17 @@
 #include "Language/ListWording.h"
 #include "Model/AppListModel.h"
 #include "Model/UnusedPolicy.h"
-#include "Platform/AppTermination.h"
 #include "Views/AppIconCache.h"
 #include "Views/AppListItemModel.h"
 #include "Views/AppRowsView.h"
 #include "Views/FilterBar.h"
 #include "Views/Hairline.h"
 
-#include <QCoroTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
-#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -37,17 +32,7 @@ constexpr int paddingY = 10;
 constexpr int emptyTop = 32;
 constexpr int emptySpacing = 10;
 constexpr int hintPaddingY = 16;
-constexpr std::chrono::seconds quitFollowUp {1};
 } // namespace Config
-
-QCoro::Task<> quitApp(QPointer<AppListModel> model, QString bundleID)
-{
-    co_await AppTermination::terminate(bundleID);
-    const auto wait = Config::quitFollowUp;
-    co_await QCoro::sleepFor(wait);
-    if (model)
-        co_await model->refreshRunning();
-}
 
 } // namespace
 
@@ -165,12 +150,7 @@ void AppListView::refresh()
 
 void AppListView::quit(const QString &id)
 {
-    for (const AppRow &row : m_model.rows()) {
-        if (row.id() == id) {
-            quitApp(QPointer<AppListModel>(&m_model), row.app.bundleID);
-            return;
-        }
-    }
+    Q_EMIT quitRequested(id);
 }
 
 // Every drop is taken, with no highlight while items hover; the model sorts out what is an app.

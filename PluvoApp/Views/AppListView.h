@@ -33,12 +33,13 @@ public:
     /// The text shown when the list is empty.
     QString emptyText() const;
 
-    /// Asks the app to quit, then refreshes the running state a second later.
+    /// Passes the row's "Quit" on, by the row's id.
     void quit(const QString &id);
 
 Q_SIGNALS:
     /// Files dropped on the pane, as absolute paths.
     void dropped(const QStringList &paths);
+    void quitRequested(const QString &id);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -13,6 +13,7 @@
 #include "Leftovers/FullDiskAccessProbe.h"
 #include "Leftovers/OrphanFinder.h"
 #include "Platform/AccessProbe.h"
+#include "Platform/AppTermination.h"
 #include "Platform/OrphanSearch.h"
 #include "Platform/ProtectedApps.h"
 #include "Platform/PutBack.h"
@@ -36,6 +37,7 @@
 
 #include <QApplication>
 #include <QCoroTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -144,7 +146,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
         if (state == Qt::ApplicationActive)
             becameActive();
     });
-    m_runningWatcher = new RunningAppsWatcher(this);
+    m_runningWatcher = new RunningAppsWatcher(PluvoEnvironment::processPlaces(m_paths), this);
     connect(m_runningWatcher, &RunningAppsWatcher::changed, this, &MainView::runningAppsChanged);
     m_trashedHost = new SheetHost(this);
     m_trashedHost->setObjectName(u"trashedSheet"_s);
@@ -209,6 +211,7 @@ QWidget *MainView::buildPanes()
     connect(this, &MainView::noticeChanged, m_bottomBar, [this] { m_bottomBar->setNotice(m_notice); });
 
     connect(m_listView, &AppListView::dropped, this, &MainView::handleDrop);
+    connect(m_listView, &AppListView::quitRequested, this, &MainView::quitApp);
     connect(m_listView->rowsView(), &AppRowsView::protectRequested, this, &MainView::setProtection);
     connect(m_detailView, &DetailView::openAccessRequested, this, &MainView::showAccess);
     // Tab reaches the files before the button that moves them.
@@ -425,6 +428,26 @@ void MainView::handleDrop(const QStringList &paths)
     dropAll(self, paths);
 }
 
+void MainView::quitApp(const QString &id)
+{
+    const auto found = std::find_if(
+        m_model->rows().cbegin(), m_model->rows().cend(), [&](const AppRow &row) { return row.id() == id; });
+    if (found == m_model->rows().cend())
+        return;
+    const auto quit = [](QPointer<MainView> view, QString bundleID, QString name) -> QCoro::Task<> {
+        const QStringList places = PluvoEnvironment::processPlaces(view->m_paths);
+        const int asked = co_await AppTermination::terminate(bundleID, places);
+        if (!view)
+            co_return;
+        view->showNotice(ListWording::quitOutcome(name, asked));
+        const auto wait = Config::secondLook;
+        co_await QCoro::sleepFor(wait);
+        if (view && isReady(*view->m_model))
+            co_await view->m_model->refreshRunning();
+    };
+    quit(QPointer<MainView>(this), found->app.bundleID, found->app.name);
+}
+
 void MainView::applyProtected(const QStringList &bundleIDs)
 {
     m_model->setProtected(QSet<QString>(bundleIDs.cbegin(), bundleIDs.cend()));
@@ -516,8 +539,14 @@ void MainView::handleTrashArrivals(const QStringList &bundles)
         for (const QString &path : paths) {
             if (!view)
                 co_return;
+            // What lies in the Trash is judged, never what a link there points at.
+            if (TrashFolders::isFalseTrashItem(path, view->m_paths.home))
+                continue;
+            const QString real = QFileInfo(path).canonicalFilePath();
             const std::optional<AppIdentity> app = AppCatalog::identity(path, CodesignReader());
-            if (!app || app->bundleID.isEmpty() || view->m_removedIDs.contains(app->bundleID)
+            // Read where it was judged to lie, or not at all: a link put in its place since
+            // would have led to another bundle.
+            if (!app || app->url != real || app->bundleID.isEmpty() || view->m_removedIDs.contains(app->bundleID)
                 || view->isInstalled(app->bundleID))
                 continue;
             const AppIdentity identity = *app;
@@ -576,6 +605,12 @@ void MainView::showOrphans()
     if (!isReady(*m_model))
         return;
     m_showingOrphans = true;
+    // An app in a folder that could not be read is unknown, not gone.
+    if (const QStringList unreadable = m_model->unreadableFolders(); !unreadable.isEmpty()) {
+        m_orphansView->setCannotTell(unreadable);
+        followPhase();
+        return;
+    }
     m_orphansView->setSearching();
     followPhase();
     const auto search = [](QPointer<MainView> view) -> QCoro::Task<> {

@@ -95,6 +95,9 @@ public Q_SLOTS:
     /// Bundles that arrived in a Trash: those whose identifier no installed app has are scanned,
     /// and the ones that left something are offered in one sheet.
     void handleTrashArrivals(const QStringList &bundles);
+    /// The row's "Quit": asks the current user's processes of the app in this tree to quit, says
+    /// what was done, and looks at the running state again a second later.
+    void quitApp(const QString &id);
     /// The application menu's command: searches for leftovers of removed apps and shows them in
     /// place of the panes, until "Back to the list" or a removal.
     void showOrphans();

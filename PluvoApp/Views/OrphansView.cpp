@@ -8,6 +8,7 @@
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
+#include "Language/ListWording.h"
 #include "Leftovers/OrphanFinder.h"
 #include "Platform/OrphanSearch.h"
 #include "Views/PathLine.h"
@@ -25,6 +26,12 @@ constexpr int padding = 18;
 constexpr int spacing = 14;
 constexpr int titleGap = 6;
 } // namespace Config
+
+QString noLeftovers()
+{
+    return L(u"지운 앱이 남긴 파일이 없습니다"_s, u"No leftovers of removed apps were found"_s);
+}
+
 } // namespace
 
 OrphansView::OrphansView(QString home, QWidget *parent)
@@ -32,8 +39,7 @@ OrphansView::OrphansView(QString home, QWidget *parent)
     , m_home(std::move(home))
     , m_content(new QStackedWidget(this))
     , m_spinnerPage(new QWidget(m_content))
-    , m_empty(new UxLabel(L(u"지운 앱이 남긴 파일이 없습니다"_s, u"No leftovers of removed apps were found"_s),
-          UxTextStyle::body, uxMuted(), this))
+    , m_empty(new UxLabel(noLeftovers(), UxTextStyle::body, uxMuted(), this))
     , m_back(new UxButton(UxButton::Style::secondary, L(u"목록으로 돌아가기"_s, u"Back to the list"_s), this))
     , m_remove(new UxButton(UxButton::Style::accent, L(u"휴지통으로 보내기"_s, u"Move to Trash"_s), this))
 {
@@ -56,6 +62,7 @@ OrphansView::OrphansView(QString home, QWidget *parent)
     spinner->addWidget(new UxSpinner(UxSpinner::Size::regular, m_spinnerPage), 0, Qt::AlignCenter);
     m_content->addWidget(m_spinnerPage);
     m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
     m_content->addWidget(m_empty);
     auto *scroll = new ScrollPane(m_content);
     scroll->setWidgetResizable(true);
@@ -110,8 +117,17 @@ void OrphansView::setGroups(QList<OrphanGroup> groups, QMap<QString, qint64> siz
     for (const OrphanGroup &group : std::as_const(m_groups))
         m_listLayout->addWidget(buildGroup(group));
     m_listLayout->addStretch(1);
+    m_empty->setText(noLeftovers());
+    m_empty->setColor(uxMuted());
     m_content->setCurrentIndex(m_groups.isEmpty() ? 1 : 2);
     m_remove->setEnabled(false);
+}
+
+void OrphansView::setCannotTell(const QStringList &folders)
+{
+    setGroups({}, {});
+    m_empty->setText(ListWording::cannotTellGone(folders));
+    m_empty->setColor(uxDanger());
 }
 
 QWidget *OrphansView::buildGroup(const OrphanGroup &group)

@@ -27,6 +27,8 @@ public:
     /// Shows the spinner until `setGroups`.
     void setSearching();
     void setGroups(QList<OrphanGroup> groups, QMap<QString, qint64> sizes);
+    /// No groups, and in their place why none can be offered: these app folders could not be read.
+    void setCannotTell(const QStringList &folders);
 
     bool isSearching() const;
     const QList<OrphanGroup> &groups() const { return m_groups; }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -59,13 +60,16 @@ bool isAppBundle(QStringView path)
 }
 
 // One level, hidden names included, in the order the directory returns them; nothing when the
-// folder cannot be listed (missing, not a folder, unreadable).
-QStringList names(const QString &folder)
+// folder cannot be listed (missing, not a folder, unreadable), and then why in `error`.
+QStringList names(const QString &folder, int *error = nullptr)
 {
     QStringList result;
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
+    if (!dir) {
+        if (error)
+            *error = errno;
         return result;
+    }
     while (const dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
         if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
@@ -76,13 +80,28 @@ QStringList names(const QString &folder)
     return result;
 }
 
-QStringList entries(const QString &folder)
+// A folder that is there but cannot be listed (no permission, a loop of links) may hold bundles:
+// it is noted, since what it holds is unknown rather than absent. A missing folder, or a file where
+// a folder could be, holds no bundles. A folder inside one already noted adds nothing to say.
+void noteUnlisted(const QString &folder, int error, QStringList *unreadable)
 {
+    if (!unreadable || error == 0 || error == ENOENT || error == ENOTDIR)
+        return;
+    const bool told = std::any_of(unreadable->cbegin(), unreadable->cend(),
+        [&folder](const QString &noted) { return folder == noted || folder.startsWith(noted + u'/'); });
+    if (!told)
+        unreadable->append(folder);
+}
+
+QStringList entries(const QString &folder, QStringList *unreadable = nullptr)
+{
+    int error = 0;
     QStringList result;
-    for (const QString &name : names(folder)) {
+    for (const QString &name : names(folder, &error)) {
         if (!name.startsWith(u'.'))
             result.append(folder + u'/' + name);
     }
+    noteUnlisted(folder, error, unreadable);
     return result;
 }
 
@@ -205,30 +224,33 @@ QList<std::optional<AppIdentity>> identities(const QStringList &paths, const Sig
 
 namespace {
 
-QStringList installedCandidates(const QStringList &appDirs, const SystemRoot &root)
+QStringList installedCandidates(const QStringList &appDirs, const SystemRoot &root, QStringList *unreadable = nullptr)
 {
     QStringList candidates;
     for (const QString &folder : appDirs) {
         if (root.contains(Config::systemPrefix, folder))
             continue;
-        for (const QString &name : names(folder)) {
+        int error = 0;
+        for (const QString &name : names(folder, &error)) {
             if (isAppBundle(name))
                 candidates.append(folder + u'/' + name);
         }
+        noteUnlisted(folder, error, unreadable);
     }
     return candidates;
 }
 
-QStringList ownerCandidates(const QStringList &appDirs, const QStringList &elsewhere, const SystemRoot &root)
+QStringList ownerCandidates(
+    const QStringList &appDirs, const QStringList &elsewhere, const SystemRoot &root, QStringList *unreadable = nullptr)
 {
     QStringList candidates;
     for (const QString &folder : appDirs) {
-        for (const QString &entry : entries(folder)) {
+        for (const QString &entry : entries(folder, unreadable)) {
             if (isAppBundle(entry)) {
                 candidates.append(entry);
                 continue;
             }
-            for (const QString &inner : entries(entry)) {
+            for (const QString &inner : entries(entry, unreadable)) {
                 if (isAppBundle(inner))
                     candidates.append(inner);
             }
@@ -294,8 +316,9 @@ QList<AppIdentity> owners(
 Listing listing(const QStringList &appDirs, const QString &excludingBundleID, const QStringList &elsewhere,
     const SignatureReading &reader, const SystemRoot &root)
 {
-    const QStringList forInstalled = installedCandidates(appDirs, root);
-    const QStringList forOwners = ownerCandidates(appDirs, elsewhere, root);
+    QStringList unreadable;
+    const QStringList forInstalled = installedCandidates(appDirs, root, &unreadable);
+    const QStringList forOwners = ownerCandidates(appDirs, elsewhere, root, &unreadable);
     QStringList distinct;
     QHash<QString, qsizetype> index;
     for (const QStringList *list : {&forInstalled, &forOwners}) {
@@ -314,8 +337,9 @@ Listing listing(const QStringList &appDirs, const QString &excludingBundleID, co
             found.append(read.at(index.value(path)));
         return found;
     };
-    return {
-        .installed = installedFrom(pick(forInstalled), excludingBundleID, root), .owners = ownersFrom(pick(forOwners))};
+    return {.installed = installedFrom(pick(forInstalled), excludingBundleID, root),
+        .owners = ownersFrom(pick(forOwners)),
+        .unreadable = unreadable};
 }
 
 } // namespace AppCatalog

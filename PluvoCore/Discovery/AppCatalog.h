@@ -33,6 +33,9 @@ QList<AppIdentity> owners(
 struct Listing {
     QList<AppIdentity> installed;
     QList<AppIdentity> owners;
+    /// The folders searched that are there but could not be listed (no permission, a loop of
+    /// links), in the order searched: the bundles they hold are unknown, not absent.
+    QStringList unreadable;
 
     friend bool operator==(const Listing &, const Listing &) = default;
 };

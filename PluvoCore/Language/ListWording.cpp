@@ -44,6 +44,28 @@ QString cannotProtect(const QString &name)
         name + u" has no bundle identifier, so it can't be protected"_s);
 }
 
+QString quitOutcome(const QString &name, int asked)
+{
+    if (asked == 0)
+        return L(name + u"을(를) 종료하지 않았습니다: 이 사용자가 실행한 프로세스가 없습니다"_s,
+            name + u" was not asked to quit: no process of it runs as you"_s);
+    return L(name + u"에 종료를 요청했습니다"_s, u"Asked "_s + name + u" to quit"_s);
+}
+
+QString unreadableFolders(const QStringList &folders)
+{
+    return L(u"앱 폴더를 읽지 못해 그 안의 앱은 목록에 없습니다: "_s,
+               u"Some app folders could not be read, so the apps in them are not listed: "_s)
+        + folders.join(u", "_s);
+}
+
+QString cannotTellGone(const QStringList &folders)
+{
+    return L(u"어떤 앱이 지워졌는지 알 수 없습니다. 읽지 못한 앱 폴더: "_s,
+               u"Can't tell which apps are gone: these app folders could not be read: "_s)
+        + folders.join(u", "_s);
+}
+
 QString unusedHeadline(qint64 apps)
 {
     const QString months = QString::number(UnusedPolicy::thresholdMonths);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 /// The words of the app list: an application's state, the summary of the unused ones, and what
 /// an empty list says.
@@ -24,5 +25,15 @@ QString protectedNotPicked(const QString &name);
 QString protectAction(bool isProtected);
 /// Said when an app without a bundle identifier is to be protected: there is nothing to keep.
 QString cannotProtect(const QString &name);
+
+/// Said once "Quit" has asked the app's processes to quit: how many were asked, or that none of
+/// the current user's was found.
+QString quitOutcome(const QString &name, int asked);
+
+/// Said when application folders could not be read: the apps in them are missing from the list.
+QString unreadableFolders(const QStringList &folders);
+/// Said instead of leftovers of removed apps while application folders cannot be read: an app
+/// there is unknown, not gone.
+QString cannotTellGone(const QStringList &folders);
 
 } // namespace ListWording

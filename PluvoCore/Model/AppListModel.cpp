@@ -138,6 +138,7 @@ QCoro::Task<> AppListModel::load()
     const QList<AppIdentity> owners = co_await m_services.owners();
     if (!self)
         co_return;
+    const QStringList unreadable = m_services.unreadableFolders ? m_services.unreadableFolders() : QStringList();
     const quint64 runningTicket = ++m_runningTicket;
     const QSet<QString> running = co_await m_services.running();
     if (!self)
@@ -158,6 +159,7 @@ QCoro::Task<> AppListModel::load()
         co_return;
 
     m_ownerApps = owners;
+    m_unreadableFolders = unreadable;
     acceptRunning(runningTicket, running);
     QList<AppRow> rows;
     rows.reserve(apps.size());

@@ -41,6 +41,8 @@ public:
     /// Executes a removal (`Remover::run`).
     using RemovalRunning = std::function<QCoro::Task<RemovalReport>(QList<RemovalRequest> requests)>;
     using RunningQuery = std::function<QCoro::Task<QSet<QString>>()>;
+    /// The application folders that the last reading of `catalog` and `owners` could not list.
+    using FoldersQuery = std::function<QStringList()>;
     using Identify = std::function<std::optional<AppIdentity>(const QString &path)>;
     /// The application rules of the safety guard (`SafetyGuard::checkApp`): empty when accepted.
     using AppCheck = std::function<std::optional<SafetyRejection>(const QString &path)>;
@@ -56,6 +58,8 @@ public:
     struct Services {
         AppsQuery catalog;
         AppsQuery owners;
+        /// Asked once both have answered; none tells of none.
+        FoldersQuery unreadableFolders;
         LeftoverFinding finder;
         Sizer sizer;
         RemovalRunning remover;
@@ -92,6 +96,9 @@ public:
     ListFilter filter() const { return m_filter; }
     /// The applications found at the last load that may own leftovers, listed or not.
     const QList<AppIdentity> &ownerApps() const { return m_ownerApps; }
+    /// The application folders the last load could not list: the apps they hold are unknown, so
+    /// nothing may be taken as gone while there are any.
+    const QStringList &unreadableFolders() const { return m_unreadableFolders; }
 
     void setQuery(const QString &query);
 
@@ -193,6 +200,7 @@ private:
 
     std::optional<std::stop_source> m_backgroundWork;
     QList<AppIdentity> m_ownerApps;
+    QStringList m_unreadableFolders;
     quint64 m_scanGeneration = 0;
     /// Requested whenever the generation is raised: the walks of older generations stop early.
     std::stop_source m_generationStop;

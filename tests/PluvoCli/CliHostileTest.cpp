@@ -83,6 +83,31 @@ TEST(CliHostile, JsonKeepsTheExactTextWithoutRawControlCharacters)
     EXPECT_TRUE(ids.contains(trickyID));
 }
 
+// One character at a time, with nothing else in the document that the printer escapes: the output
+// without any such byte is printed as it is, and each of these must still be caught on that path.
+TEST(CliHostile, JsonEscapesEachTerminalDrivingCharacterEvenWhenItIsTheOnlyOne)
+{
+    const CliHarness h;
+    const char16_t characters[] = {0x7F, 0x80, 0x85, 0x9B, 0x9F, 0x061C, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D,
+        0x202E, 0x2066, 0x2067, 0x2068, 0x2069};
+    for (const char16_t character : characters) {
+        const QString name = u"Plain"_s + QChar(character) + u"Name"_s;
+        SCOPED_TRACE(QString::number(character, 16).toStdString());
+        h.mac().app(u"/Applications/Plain.app"_s).binaryPlist().id(u"com.example.plain"_s).name(name).write();
+
+        const CliRun run = h.run({u"list"_s, u"--json"_s});
+
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(QChar(character))) << "printed raw";
+        EXPECT_TRUE(run.out.contains(u"Plain\\u"_s + QString::number(character, 16).rightJustified(4, u'0')))
+            << run.out.toStdString();
+        QStringList names;
+        for (const QJsonValue &app : run.json()[u"apps"_s].toArray())
+            names.append(app[u"name"_s].toString());
+        EXPECT_TRUE(names.contains(name)) << "the exact name comes back from the escape";
+    }
+}
+
 TEST(CliHostile, ALastUsedDateOutsideTheCalendarIsNoDate)
 {
     const CliHarness h;

@@ -62,7 +62,8 @@ TEST(CliJsonShape, List)
         const CliRun run
             = h.run(sizes ? QStringList {u"list"_s, u"--sizes"_s, u"--json"_s} : QStringList {u"list"_s, u"--json"_s});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_EQ(run.json().keys(), QStringList {u"apps"_s});
+        EXPECT_EQ(run.json().keys(), (QStringList {u"apps"_s, u"unreadable"_s}));
+        EXPECT_TRUE(run.json()[u"unreadable"_s].isArray());
         const QJsonArray apps = run.json()[u"apps"_s].toArray();
         ASSERT_EQ(apps.size(), 5);
         for (const QJsonValue &each : apps) {

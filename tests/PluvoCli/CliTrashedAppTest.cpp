@@ -66,3 +66,38 @@ TEST(CliTrashedApp, ABundleInTheTrashIsScannedAndOnlyItsLeftoversMove)
         journaled.append(entry.path);
     EXPECT_EQ(journaled, moved);
 }
+
+// A link in the Trash, or a Trash folder that is one, leads to the live app: named as lying in the
+// Trash, it must stand neither for that app nor for the app's leftovers with the app taken as gone.
+TEST(CliTrashedApp, ALinkInTheTrashToALiveAppIsRefusedAndNothingMoves)
+{
+    const struct {
+        const char *name;
+        bool linkedFolder;
+    } cases[] = {{"the bundle is a link", false}, {"the files folder is a link", true}};
+    for (const auto &[name, linkedFolder] : cases) {
+        SCOPED_TRACE(name);
+        const CliHarness h;
+        TrashSandbox trash(h.tempPath() + u"/trash"_s);
+        const QString files = trash.trashFolder() + u"/files"_s;
+        ASSERT_TRUE(QDir().mkpath(trash.trashFolder()));
+        if (linkedFolder) {
+            ASSERT_TRUE(QFile::link(QFileInfo(h.example).path(), files));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(files));
+            ASSERT_TRUE(QFile::link(h.example, files + u"/Example.app"_s));
+        }
+        const QString inTrash = files + u"/Example.app"_s;
+        const auto before = TreeSnapshot::take(h.mac().root());
+
+        for (const QStringList &arguments : {QStringList {u"remove"_s, u"--yes"_s, u"--keep-app"_s, inTrash},
+                 QStringList {u"remove"_s, u"--yes"_s, inTrash}, QStringList {u"scan"_s, u"--json"_s, inTrash}}) {
+            SCOPED_TRACE(arguments.join(u' ').toStdString());
+            const CliRun run = h.run(arguments);
+            EXPECT_EQ(run.exitCode, 2) << run.out.toStdString();
+            EXPECT_TRUE(run.err.contains(u"not an app bundle in the Trash"_s)) << run.err.toStdString();
+        }
+        EXPECT_EQ(TreeSnapshot::take(h.mac().root()), before);
+        EXPECT_TRUE(trash.trashed().isEmpty());
+    }
+}

@@ -5,7 +5,6 @@
 #include "HostilePlists.h"
 #include "SampleMac.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -288,6 +287,22 @@ TEST_F(AppCatalogTest, onlyTheExactExtensionAppMarksABundle)
 
     EXPECT_EQ(urls(installed()), QStringList {real});
     EXPECT_EQ(urls(owners({mac.path(u"/opt/Shout.APP"_s)})), QStringList {real});
+}
+
+// A folder that is there but cannot be listed may hold apps, so the listing names it; a missing
+// folder or a file holds none. A loop of links stops root as it stops anyone.
+TEST_F(AppCatalogTest, aListingNamesTheFoldersItCouldNotListButNotMissingOnes)
+{
+    mac.app(u"/Applications/Top.app"_s).id(u"com.example.top"_s).write();
+    mac.file(u"/Applications/notes.txt"_s, 10);
+    const QString suite = mac.symlink(u"/Applications/Example Suite"_s, u"Example Suite"_s);
+    const QString home = mac.symlink(u"~/Applications"_s, u"Applications"_s);
+
+    const AppCatalog::Listing listing
+        = AppCatalog::listing(appDirs, u"com.brisolo.trellow.pluvo"_s, {}, reader, mac.systemRoot());
+
+    EXPECT_EQ(listing.unreadable, (QStringList {home, suite}));
+    EXPECT_EQ(names(listing.installed), QStringList {u"Top"_s});
 }
 
 TEST_F(AppCatalogTest, anAppOneFolderDownIsAnOwnerButNotOffered)

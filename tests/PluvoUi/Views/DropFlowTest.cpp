@@ -7,6 +7,7 @@
 #include "WindowHarness.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
@@ -70,6 +71,24 @@ TEST(DropFlow, ABundleOfTheSystemShowsTheNoticeForAWhileAndOtherFilesShowNothing
     ASSERT_TRUE(spinUntil([&] { return !window.view().notice(); }, MainView::noticeMs + 2000));
     EXPECT_EQ(summary.text(), u"Pick the apps to remove"_s);
     EXPECT_EQ(summary.color(), uxInk());
+}
+
+// A link in the Trash to a listed app is no bundle in the Trash: dropped, it stands for nothing.
+TEST(DropFlow, ALinkInTheTrashToALiveAppIsNotTaken)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    const QString files = window.trash().trashFolder() + u"/files"_s;
+    ASSERT_TRUE(QDir().mkpath(files));
+    const QString link = files + u"/Alpha.app"_s;
+    ASSERT_TRUE(QFile::link(window.bundle(u"Alpha"_s), link));
+    const qsizetype listed = window.model().rows().size();
+
+    dropOnList(window, {link});
+    ASSERT_TRUE(spinUntil([&] { return window.view().notice().has_value(); }));
+    EXPECT_EQ(window.view().notice(), u"This item can't be removed"_s);
+    EXPECT_TRUE(window.model().selected().isEmpty());
+    EXPECT_EQ(window.model().rows().size(), listed) << "no row added for the link";
 }
 
 } // namespace

@@ -98,3 +98,50 @@ TEST(TrashArrivals, ArrivalsTogetherMakeOneSheetAndAnUpdatersReplacementIsLeftAl
     EXPECT_EQ(window.trash().trashed(), before);
     EXPECT_EQ(window.model().phase().kind, AppListPhase::Case::ready);
 }
+
+// A link put in the Trash stands for the bundle it points at, which is not in the Trash: that
+// bundle's files are no one's leftovers, whatever the link is named.
+TEST(TrashArrivals, ALinkInTheTrashBringsNothingOfTheBundleItPointsAt)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    const QString delta
+        = window.mac().app(u"/Users/Shared/Downloads/Delta.app"_s).id(u"com.example.delta"_s).name(u"Delta"_s).write();
+    window.mac().userFolder(u"Caches"_s, u"com.example.delta"_s, 8192, 1);
+    const QString files = window.trash().trashFolder() + u"/files"_s;
+    ASSERT_TRUE(QDir().mkpath(files));
+
+    ASSERT_TRUE(QFile::link(delta, files + u"/Delta.app"_s));
+    ASSERT_TRUE(QDir().rename(window.bundle(u"Gamma"_s), files + u"/Gamma.app"_s));
+
+    ASSERT_TRUE(spinUntil([&] { return window.view().trashedSheet() != nullptr; }, 15000));
+    EXPECT_EQ(names(*window.view().trashedSheet()), QStringList {u"Gamma"_s});
+}
+
+// An updater that installs the new version under a new name: the list was read again with both
+// copies in place, then the old one went to the Trash. The identifier is still installed, so
+// nothing the old copy had is offered, not even what only it had (a login item the new version
+// dropped), which no other app's row would hold back.
+TEST(TrashArrivals, AnUpdatersOldCopyUnderAnotherNameBringsNothing)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    window.mac()
+        .app(u"/Applications/Beta.app"_s)
+        .id(u"com.example.beta"_s)
+        .loginItem(u"BetaAgent"_s, u"com.betaworks.agent"_s)
+        .write();
+    window.mac().userFolder(u"Caches"_s, u"com.betaworks.agent"_s, 8192, 1);
+    window.mac().app(u"/Applications/Beta 2.app"_s).id(u"com.example.beta"_s).write();
+    window.model().load();
+    ASSERT_TRUE(window.waitUntilReady());
+    ASSERT_TRUE(window.shownApps().contains(u"Beta 2"_s));
+    const QString files = window.trash().trashFolder() + u"/files"_s;
+    ASSERT_TRUE(QDir().mkpath(files));
+
+    ASSERT_TRUE(QDir().rename(window.bundle(u"Beta"_s), files + u"/Beta.app"_s));
+    ASSERT_TRUE(QDir().rename(window.bundle(u"Gamma"_s), files + u"/Gamma.app"_s));
+
+    ASSERT_TRUE(spinUntil([&] { return window.view().trashedSheet() != nullptr; }, 15000));
+    EXPECT_EQ(names(*window.view().trashedSheet()), QStringList {u"Gamma"_s});
+}

@@ -1,0 +1,68 @@
+// An app counts as running only through a process of the current user that runs the app's bundle
+// in this tree: the same identifier elsewhere, or another user's process, is none of ours.
+#include "CliHarness.h"
+#include "RunningBundle.h"
+
+#include <QFile>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Config {
+constexpr uid_t nobody = 65534;
+} // namespace Config
+
+std::optional<bool> runnerIsRunning(const CliHarness &h)
+{
+    const CliRun run = h.run({u"list"_s, u"--json"_s});
+    for (const QJsonValue &app : run.json()[u"apps"_s].toArray()) {
+        if (app[u"bundleID"_s].toString() == u"com.example.runner"_s)
+            return app[u"isRunning"_s].toBool();
+    }
+    return std::nullopt;
+}
+
+QString executableOf(const QString &bundle)
+{
+    return bundle + u"/Contents/MacOS/Runner"_s;
+}
+
+} // namespace
+
+TEST(CliRunning, TheSameIdentifierRunningFromAnotherTreeIsNotThisTreesApp)
+{
+    const CliHarness h;
+    QFile sleeper(executableOf(h.runner));
+    ASSERT_TRUE(sleeper.open(QIODevice::ReadOnly));
+    const SampleMac elsewhere(h.tempPath() + u"/elsewhere"_s);
+    const QString twin = elsewhere.app(u"/Applications/Runner.app"_s)
+                             .id(u"com.example.runner"_s)
+                             .executable(sleeper.readAll())
+                             .write();
+    const RunningBundle other(executableOf(twin));
+    ASSERT_TRUE(other.isRunning());
+
+    EXPECT_EQ(runnerIsRunning(h), false);
+    const RunningBundle own(executableOf(h.runner));
+    EXPECT_EQ(runnerIsRunning(h), true) << "this tree's own bundle runs";
+}
+
+TEST(CliRunning, AnotherUsersProcessOfTheBundleIsNotRunningForUs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start a process as another user";
+    const CliHarness h;
+    // The other user goes through the test's folders to the executable.
+    ASSERT_TRUE(QFile::setPermissions(h.tempPath(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+            | QFileDevice::ExeOther));
+    const RunningBundle theirs(executableOf(h.runner), Config::nobody);
+    ASSERT_TRUE(theirs.isAlive());
+
+    EXPECT_EQ(runnerIsRunning(h), false);
+}
