@@ -49,6 +49,13 @@ bool tabTo(QWidget *target, int limit = 40)
     return QApplication::focusWidget() == target;
 }
 
+/// Whether `target` takes the focus: a new screen places it once its widgets are on screen, on a
+/// later turn of the event loop than the one that shows the screen.
+bool focusReaches(const QWidget *target)
+{
+    return spinUntil([target] { return QApplication::focusWidget() == target; });
+}
+
 } // namespace
 
 TEST(WindowKeyboard, SpaceKeepsTheCurrentRowAndEndStopsAtTheLastApp)
@@ -138,7 +145,10 @@ TEST(WindowKeyboard, TabReachesTheFilesBeforeTheButtonAndReturnPressesIt)
     QTest::keyClick(&window.rows(), Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
     // The new path lines come on screen with the next turns of the loop.
-    QTest::qWait(50);
+    ASSERT_TRUE(spinUntil([&] {
+        const auto boxes = window.detail().findChildren<PathCheckBox *>();
+        return std::any_of(boxes.cbegin(), boxes.cend(), [](const PathCheckBox *box) { return box->isVisible(); });
+    }));
     UxButton *remove = window.view().bottomBar()->removeButton();
 
     window.rows().setFocus(Qt::TabFocusReason);
@@ -166,7 +176,7 @@ TEST(WindowKeyboard, EachScreenPutsTheFocusWhereItsWorkStarts)
 {
     WindowHarness window;
     ASSERT_TRUE(window.waitUntilSized());
-    EXPECT_EQ(QApplication::focusWidget(), window.view().searchField()) << "after loading";
+    EXPECT_TRUE(focusReaches(window.view().searchField())) << "after loading";
     window.rows().setFocus(Qt::TabFocusReason);
     QTest::keyClick(&window.rows(), Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
@@ -174,7 +184,7 @@ TEST(WindowKeyboard, EachScreenPutsTheFocusWhereItsWorkStarts)
     QTest::keyClick(window.view().confirmSheet(), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
     ResultView *result = window.view().resultView();
-    EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == result->outcomeArea(); })) << "after the removal";
+    EXPECT_TRUE(focusReaches(result->outcomeArea())) << "after the removal";
     EXPECT_EQ(result->outcomeArea()->accessibleName(), result->headline()->text());
     EXPECT_TRUE(result->outcomeArea()->findChild<FocusRing *>()->isVisible()) << "the focus shows";
 
@@ -182,14 +192,14 @@ TEST(WindowKeyboard, EachScreenPutsTheFocusWhereItsWorkStarts)
     QTest::keyClick(result->putBackButton(), Qt::Key_Return);
     EXPECT_FALSE(result->againButton()->isEnabled()) << "while the items come back";
     ASSERT_TRUE(spinUntil([&] { return result->putBackHeadline() != nullptr; }, 10000));
-    EXPECT_EQ(QApplication::focusWidget(), result->outcomeArea()) << "after putting back";
+    EXPECT_TRUE(focusReaches(result->outcomeArea())) << "after putting back";
     EXPECT_EQ(result->outcomeArea()->accessibleName(), result->putBackHeadline()->text());
     EXPECT_TRUE(result->headline()->isHidden()) << "nothing is in the Trash any more";
 
     ASSERT_TRUE(tabTo(result->againButton()));
     QTest::keyClick(result->againButton(), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return window.view().currentPage() == window.view().panesPage(); }, 10000));
-    EXPECT_EQ(QApplication::focusWidget(), window.view().searchField()) << "after Remove more apps";
+    EXPECT_TRUE(focusReaches(window.view().searchField())) << "after Remove more apps";
 }
 
 TEST(WindowKeyboard, AFileBoxShowsWhatWillHappenWhileTheRemovalRuns)
@@ -241,10 +251,28 @@ TEST(WindowKeyboard, AtItsSmallestTheWindowStillShowsTheWholeBar)
     ASSERT_TRUE(window.waitUntilReady());
     QWidget &top = window.top();
     top.resize(top.minimumSize());
-    QTest::qWait(50);
-    EXPECT_EQ(top.width(), MainView::minimumWindowSize.width());
+    EXPECT_TRUE(spinUntil([&] { return top.width() == MainView::minimumWindowSize.width(); }));
     EXPECT_GE(window.view().height(), MainView::minimumWindowSize.height()) << "the menu bar is counted";
     const UxButton *remove = window.view().bottomBar()->removeButton();
     const QRect button(remove->mapTo(&top, QPoint(0, 0)), remove->size());
     EXPECT_TRUE(top.rect().contains(button)) << "Move to Trash is cut off";
+}
+
+// Arrow keys pass over rows faster than anyone reads them: only the row they stop at is searched.
+TEST(WindowKeyboard, ARunOfArrowKeysPreparesOnlyTheRowItStopsAt)
+{
+    WindowHarness window(WindowHarness::Options {.extraApps = 12});
+    ASSERT_TRUE(window.waitUntilSized());
+    // Every row's scan dropped, as a change of reach drops them: each row the keys pass needs one.
+    window.model().replaceFinder(PluvoEnvironment::finder(window.view().paths(), window.view().canReadContainers()));
+    QStringList prepared;
+    QObject::connect(&window.model(), &AppListModel::preparing, [&](const QString &id) { prepared.append(id); });
+
+    window.rows().setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&window.rows(), Qt::Key_Down);
+    const QString stop = currentApp(window);
+    ASSERT_TRUE(spinUntil([&] { return window.model().focusedRow() && window.model().focusedRow()->scan; }));
+    ASSERT_EQ(prepared.size(), 1) << prepared.join(u", "_s).toStdString();
+    EXPECT_EQ(prepared.first(), window.bundle(stop));
 }
