@@ -312,9 +312,9 @@ def run(pluvo, sample):
         buttons = find_all(app, "push button", "Move to Trash")
         if len(buttons) != 1:
             raise Failure("%d buttons named Move to Trash while the sheet asks" % len(buttons))
-        confirm = wait_for("the sheet's button on screen", lambda: next(
-            (b for b in find_all(sheet, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_ENABLED)), None))
-        time.sleep(0.5)  # the sheet is still opening; a press before it is on screen can be lost
+        # The sheet is up once its default button has the focus: a press before that can be lost.
+        confirm = wait_for("the sheet's focused button", lambda: next(
+            (b for b in find_all(sheet, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_FOCUSED)), None))
         act(confirm, "Press")
         wait_for("the result screen", lambda: find_one(frame, "push button", "Remove more apps"))
         trashed = trash_items(data_home)

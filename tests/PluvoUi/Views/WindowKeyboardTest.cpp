@@ -276,3 +276,31 @@ TEST(WindowKeyboard, ARunOfArrowKeysPreparesOnlyTheRowItStopsAt)
     ASSERT_EQ(prepared.size(), 1) << prepared.join(u", "_s).toStdString();
     EXPECT_EQ(prepared.first(), window.bundle(stop));
 }
+
+// A sheet opens on its default button every time, and Escape gives the focus back to the control
+// that opened it rather than to the search field.
+TEST(WindowKeyboard, ASheetOpensOnItsDefaultButtonAndEscapeGivesTheFocusBack)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilSized());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.top()));
+    window.rows().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window.rows(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
+    UxButton *remove = window.view().bottomBar()->removeButton();
+    SheetHost *host = window.view().confirmSheet();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(tabTo(remove));
+        QTest::keyClick(remove, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        auto *sheet = qobject_cast<ConfirmSheet *>(host->content());
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(focusReaches(sheet->confirmButton())) << "round " << round;
+        // The other button had the focus when the first sheet closed.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(spinUntil([&] { return !host->isVisible(); }));
+        EXPECT_TRUE(focusReaches(remove)) << "round " << round;
+    }
+    EXPECT_TRUE(window.view().bottomBar()->removeButton()->isVisible());
+}
