@@ -11,6 +11,7 @@
 #include "Views/FocusRing.h"
 #include "Views/ScrollBarLook.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -273,8 +274,24 @@ void AppRowsView::mouseDoubleClickEvent(QMouseEvent *event)
     mousePressEvent(event);
 }
 
+void AppRowsView::keyboardSearch(const QString &search)
+{
+    QListView::keyboardSearch(search);
+    if (search.isEmpty())
+        m_typeAhead.invalidate();
+    else
+        m_typeAhead.start();
+}
+
 void AppRowsView::keyPressEvent(QKeyEvent *event)
 {
+    // Typing a name never changes a pick: a Space while a name is typed is part of it.
+    const bool typing = m_typeAhead.isValid() && !m_typeAhead.hasExpired(QApplication::keyboardInputInterval());
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && typing) {
+        keyboardSearch(event->text());
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) {
         toggleRow(currentIndex());
         event->accept();

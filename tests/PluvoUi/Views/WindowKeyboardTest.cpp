@@ -304,3 +304,14 @@ TEST(WindowKeyboard, ASheetOpensOnItsDefaultButtonAndEscapeGivesTheFocusBack)
     }
     EXPECT_TRUE(window.view().bottomBar()->removeButton()->isVisible());
 }
+
+// Typing a name finds its row; a Space in the name is part of it and picks nothing.
+TEST(WindowKeyboard, TypingANameWithASpaceFindsTheAppAndPicksNothing)
+{
+    WindowHarness window(WindowHarness::Options {.extraApps = 2});
+    ASSERT_TRUE(window.waitUntilReady());
+    window.rows().setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(&window.rows(), u"extra 2"_s);
+    EXPECT_EQ(currentApp(window), u"Extra 2"_s);
+    EXPECT_TRUE(window.model().selected().isEmpty());
+}
