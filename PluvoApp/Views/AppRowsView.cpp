@@ -2,6 +2,7 @@
 
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
+#include "Design/UxFocusRing.h"
 #include "Language/Lang.h"
 #include "Language/ListWording.h"
 #include "Model/AppListModel.h"
@@ -211,7 +212,7 @@ void AppRowsView::contextMenuEvent(QContextMenuEvent *event)
 void AppRowsView::paintEvent(QPaintEvent *event)
 {
     QListView::paintEvent(event);
-    if (!hasFocus())
+    if (!UxFocusRing::shows(this))
         return;
     // The keyboard's place: the current row, or the whole list before there is one.
     QPainter painter(viewport());

@@ -1,5 +1,6 @@
 #include "CoroTest.h"
 #include "Design/UxButton.h"
+#include "Design/UxFocusRing.h"
 #include "Design/UxLabel.h"
 #include "Printers.h"
 #include "Views/AppListItemModel.h"
@@ -177,7 +178,7 @@ TEST(WindowKeyboard, EachScreenPutsTheFocusWhereItsWorkStarts)
     WindowHarness window;
     ASSERT_TRUE(window.waitUntilSized());
     EXPECT_TRUE(focusReaches(window.view().searchField())) << "after loading";
-    window.rows().setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(&window.rows()));
     QTest::keyClick(&window.rows(), Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
     QTest::keyClick(window.view().bottomBar()->removeButton(), Qt::Key_Return);
@@ -314,4 +315,34 @@ TEST(WindowKeyboard, TypingANameWithASpaceFindsTheAppAndPicksNothing)
     QTest::keyClicks(&window.rows(), u"extra 2"_s);
     EXPECT_EQ(currentApp(window), u"Extra 2"_s);
     EXPECT_TRUE(window.model().selected().isEmpty());
+}
+
+// The focus shows where the keyboard moved it, as the platform does: a click, or a screen that
+// places its own focus, leaves no ring.
+TEST(WindowKeyboard, TheFocusShowsOnlyWhereTheKeyboardMovedIt)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilSized());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.top()));
+    window.click(u"Alpha"_s, AppRowDelegate::Hit::row);
+    window.click(u"Alpha"_s, AppRowDelegate::Hit::checkbox);
+    ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
+    EXPECT_TRUE(window.rows().hasFocus());
+    EXPECT_FALSE(UxFocusRing::shows(&window.rows())) << "after a click";
+
+    QTest::mouseClick(window.view().bottomBar()->removeButton(), Qt::LeftButton);
+    SheetHost *host = window.view().confirmSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    QTest::mouseClick(qobject_cast<ConfirmSheet *>(host->content())->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
+    ResultView *result = window.view().resultView();
+    ASSERT_TRUE(focusReaches(result->outcomeArea()));
+    EXPECT_FALSE(result->outcomeArea()->findChild<FocusRing *>()->isVisible()) << "on a result reached by mouse";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), result->outcomeArea());
+    EXPECT_TRUE(UxFocusRing::shows(QApplication::focusWidget())) << "after Tab";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(focusReaches(result->outcomeArea()));
+    EXPECT_TRUE(result->outcomeArea()->findChild<FocusRing *>()->isVisible()) << "after Shift+Tab";
 }
