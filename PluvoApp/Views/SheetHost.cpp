@@ -38,6 +38,10 @@ void SheetHost::present(bool shown)
         return;
     if (shown) {
         m_opener = QApplication::focusWidget();
+        // Nothing behind the sheet keeps the focus: no text cursor blinks there, no ring shows,
+        // whether or not the window system hands the sheet the activation.
+        if (m_opener)
+            m_opener->clearFocus();
         open();
         focusDefaultButton();
         return;

@@ -297,6 +297,7 @@ TEST(WindowKeyboard, ASheetOpensOnItsDefaultButtonAndEscapeGivesTheFocusBack)
         auto *sheet = qobject_cast<ConfirmSheet *>(host->content());
         ASSERT_TRUE(sheet);
         EXPECT_TRUE(focusReaches(sheet->confirmButton())) << "round " << round;
+        EXPECT_EQ(window.top().focusWidget(), nullptr) << "nothing behind the sheet keeps the focus";
         // The other button had the focus when the first sheet closed.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
