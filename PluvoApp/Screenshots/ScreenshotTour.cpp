@@ -2,6 +2,7 @@
 
 #include "Demo/DemoIcon.h"
 #include "DemoMac.h"
+#include "Design/UxAppearance.h"
 #include "Views/MainView.h"
 #include "Views/SheetHost.h"
 
@@ -59,12 +60,7 @@ void deliverAppearance()
 
 void setAppearance(bool dark, ScreenshotTour::Moment moment)
 {
-    QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Window, dark ? QColor(0x17, 0x16, 0x14) : QColor(Qt::white));
-    palette.setColor(QPalette::WindowText, dark ? QColor(Qt::white) : QColor(Qt::black));
-    palette.setColor(QPalette::Base, dark ? QColor(0x1e, 0x1d, 0x1b) : QColor(Qt::white));
-    palette.setColor(QPalette::Text, dark ? QColor(Qt::white) : QColor(Qt::black));
-    QApplication::setPalette(palette);
+    QApplication::setPalette(UxAppearance::palette(dark, QApplication::palette()));
     if (moment == ScreenshotTour::Moment::settled)
         settle();
     else
