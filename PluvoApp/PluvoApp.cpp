@@ -2,6 +2,7 @@
 
 #include "Demo/DemoIcon.h"
 #include "DemoMac.h"
+#include "Design/UxAppearance.h"
 #include "Language/Lang.h"
 #include "Leftovers/FullDiskAccessProbe.h"
 #include "Platform/AppUpdater.h"
@@ -45,6 +46,13 @@ void PluvoApp::chooseLanguage()
     const QByteArray override = qgetenv("PLUVO_LANG");
     Lang::setCurrent(Lang::resolve(QLocale::system().uiLanguages(),
         qEnvironmentVariableIsSet("PLUVO_LANG") ? std::optional(QString::fromUtf8(override)) : std::nullopt));
+}
+
+void PluvoApp::chooseAppearance()
+{
+    const QByteArray chosen = qgetenv("PLUVO_APPEARANCE");
+    if (chosen == "dark" || chosen == "light")
+        QApplication::setPalette(UxAppearance::palette(chosen == "dark", QApplication::palette()));
 }
 
 PluvoApp::Parse PluvoApp::parse(const QStringList &arguments)

@@ -38,6 +38,9 @@ public:
 
     /// Sets the process-wide language from `PLUVO_LANG` or the user's preferred languages.
     static void chooseLanguage();
+    /// Forces the dark or light appearance when `PLUVO_APPEARANCE` asks for one; the platform's
+    /// otherwise.
+    static void chooseAppearance();
     static Parse parse(const QStringList &arguments);
     static QString usage();
     /// The folders the window works on; nothing, after printing the reason, when one is unusable.

@@ -12,6 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication qt(argc, argv);
     PluvoApp::chooseLanguage();
+    PluvoApp::chooseAppearance();
 
     if (qt.arguments().contains(u"--help"_s)) {
         QTextStream(stdout) << PluvoApp::usage();

@@ -16,6 +16,15 @@ bool reduceMotion()
     return !QApplication::isEffectEnabled(Qt::UI_General);
 }
 
+QPalette palette(bool dark, QPalette base)
+{
+    base.setColor(QPalette::Window, dark ? QColor(0x17, 0x16, 0x14) : QColor(Qt::white));
+    base.setColor(QPalette::WindowText, dark ? QColor(Qt::white) : QColor(Qt::black));
+    base.setColor(QPalette::Base, dark ? QColor(0x1e, 0x1d, 0x1b) : QColor(Qt::white));
+    base.setColor(QPalette::Text, dark ? QColor(Qt::white) : QColor(Qt::black));
+    return base;
+}
+
 bool isChange(const QEvent *event)
 {
     switch (event->type()) {

@@ -3,6 +3,7 @@
 #include "Design/UxAppearance.h"
 #include "Design/UxButtonGeometry.h"
 #include "Design/UxColor.h"
+#include "Design/UxFocusRing.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -15,7 +16,6 @@ constexpr qreal disabledOpacity = 0.4;
 constexpr qreal shadowAlpha = 0.35;
 constexpr qreal shadowBlur = 8;
 constexpr qreal shadowDown = 3;
-constexpr qreal focusRingInset = 3;
 } // namespace Config
 
 QColor fill(UxButton::Style style)
@@ -129,7 +129,14 @@ void UxButton::paintEvent(QPaintEvent *)
     painter.setOpacity(opacity(m_style, isDown(), isEnabled()));
 
     const qreal radius = UxButtonGeometry::cornerRadius;
+    // The ring marks focus that came from the keyboard, as the platform does; a click leaves none.
+    // The body steps inside it, so that the ring reads against any fill.
+    const bool ring = UxFocusRing::shows(this);
     QRectF body = rect();
+    if (ring) {
+        const qreal inset = UxFocusRing::lineWidth + UxFocusRing::gap;
+        body.adjust(inset, inset, -inset, -inset);
+    }
     if (m_style == Style::secondary) {
         body.adjust(0.5, 0.5, -0.5, -0.5);
         painter.setPen(QPen(uxLine().color(), 1));
@@ -138,17 +145,10 @@ void UxButton::paintEvent(QPaintEvent *)
     }
     painter.setBrush(fill(m_style));
     painter.drawRoundedRect(body, radius, radius);
+    if (ring)
+        UxFocusRing::paint(painter, rect(), radius);
 
     const QColor ink = textColor(m_style);
-    // The ring marks focus that came from the keyboard, as the platform does; a click leaves none.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        QColor ring = ink;
-        ring.setAlphaF(0.6);
-        painter.setPen(QPen(ring, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        const qreal inset = Config::focusRingInset;
-        painter.drawRoundedRect(body.adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
-    }
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());

@@ -1,6 +1,7 @@
 #include "Design/UxLinkButton.h"
 
 #include "Design/UxAppearance.h"
+#include "Design/UxFocusRing.h"
 
 #include <QPainter>
 
@@ -9,6 +10,7 @@ namespace Config {
 constexpr qreal pressedOpacity = 0.6;
 constexpr qreal disabledOpacity = 0.4;
 constexpr int focusMargin = 2;
+constexpr qreal focusRadius = 3;
 } // namespace Config
 } // namespace
 
@@ -55,11 +57,6 @@ void UxLinkButton::paintEvent(QPaintEvent *)
     // The text starts at the left edge, in line with the labels above it.
     painter.drawText(rect().adjusted(0, Config::focusMargin, 0, -Config::focusMargin),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        QColor ring = color;
-        ring.setAlphaF(0.5);
-        painter.setPen(QPen(ring, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    }
+    if (UxFocusRing::shows(this))
+        UxFocusRing::paint(painter, rect(), Config::focusRadius);
 }

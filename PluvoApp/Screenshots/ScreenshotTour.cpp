@@ -2,7 +2,15 @@
 
 #include "Demo/DemoIcon.h"
 #include "DemoMac.h"
+#include "Design/UxAppearance.h"
+#include "Design/UxButton.h"
+#include "Design/UxLinkButton.h"
+#include "Views/AppListView.h"
+#include "Views/AppRowsView.h"
+#include "Views/BottomBar.h"
 #include "Views/MainView.h"
+#include "Views/PathCheckBox.h"
+#include "Views/SegmentButton.h"
 #include "Views/SheetHost.h"
 
 #include <QApplication>
@@ -59,12 +67,7 @@ void deliverAppearance()
 
 void setAppearance(bool dark, ScreenshotTour::Moment moment)
 {
-    QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Window, dark ? QColor(0x17, 0x16, 0x14) : QColor(Qt::white));
-    palette.setColor(QPalette::WindowText, dark ? QColor(Qt::white) : QColor(Qt::black));
-    palette.setColor(QPalette::Base, dark ? QColor(0x1e, 0x1d, 0x1b) : QColor(Qt::white));
-    palette.setColor(QPalette::Text, dark ? QColor(Qt::white) : QColor(Qt::black));
-    QApplication::setPalette(palette);
+    QApplication::setPalette(UxAppearance::palette(dark, QApplication::palette()));
     if (moment == ScreenshotTour::Moment::settled)
         settle();
     else
@@ -180,6 +183,16 @@ QImage withSheet(const QImage &window, SheetHost &sheet)
     return composed;
 }
 
+template<typename Control>
+QWidget *firstShown(const QWidget &view)
+{
+    for (Control *control : view.findChildren<Control *>()) {
+        if (control->isVisible())
+            return control;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ScreenshotTour::ScreenshotTour(QDir folder)
@@ -204,6 +217,28 @@ bool ScreenshotTour::shoot(MainView &view, const QString &state, Lang lang, Mome
         m_files.append(file);
     }
     setAppearance(false, moment);
+    return true;
+}
+
+// The focus ring on one control of each kind, as the keyboard leaves it.
+bool ScreenshotTour::shootFocus(MainView &view, Lang lang)
+{
+    view.setAttribute(Qt::WA_KeyboardFocusChange);
+    const std::pair<QString, QWidget *> controls[] = {
+        {u"focus-row"_s, view.listView()->rowsView()},
+        {u"focus-segment"_s, firstShown<SegmentButton>(view)},
+        {u"focus-file"_s, firstShown<PathCheckBox>(view)},
+        {u"focus-link"_s, firstShown<UxLinkButton>(view)},
+        {u"focus-button"_s, view.bottomBar()->removeButton()},
+    };
+    for (const auto &[state, control] : controls) {
+        if (!control)
+            return false;
+        control->setFocus(Qt::TabFocusReason);
+        if (!shoot(view, state, lang))
+            return false;
+    }
+    view.setAttribute(Qt::WA_KeyboardFocusChange, false);
     return true;
 }
 
@@ -243,6 +278,9 @@ bool ScreenshotTour::run(Lang lang)
         model.toggle(id);
     model.focus(picks.first());
     if (!shoot(view, u"detail"_s, lang))
+        return false;
+
+    if (!shootFocus(view, lang))
         return false;
 
     model.selectAllUnused();

@@ -27,6 +27,7 @@ public:
 
 private:
     bool shoot(MainView &view, const QString &state, Lang lang, Moment moment = Moment::settled);
+    bool shootFocus(MainView &view, Lang lang);
 
     QDir m_folder;
     QStringList m_files;

@@ -2,6 +2,7 @@
 
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
+#include "Design/UxFocusRing.h"
 #include "Language/Lang.h"
 #include "Language/ListWording.h"
 #include "Model/AppListModel.h"
@@ -11,6 +12,7 @@
 #include "Views/FocusRing.h"
 #include "Views/ScrollBarLook.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -210,7 +212,7 @@ void AppRowsView::contextMenuEvent(QContextMenuEvent *event)
 void AppRowsView::paintEvent(QPaintEvent *event)
 {
     QListView::paintEvent(event);
-    if (!hasFocus())
+    if (!UxFocusRing::shows(this))
         return;
     // The keyboard's place: the current row, or the whole list before there is one.
     QPainter painter(viewport());
@@ -273,8 +275,24 @@ void AppRowsView::mouseDoubleClickEvent(QMouseEvent *event)
     mousePressEvent(event);
 }
 
+void AppRowsView::keyboardSearch(const QString &search)
+{
+    QListView::keyboardSearch(search);
+    if (search.isEmpty())
+        m_typeAhead.invalidate();
+    else
+        m_typeAhead.start();
+}
+
 void AppRowsView::keyPressEvent(QKeyEvent *event)
 {
+    // Typing a name never changes a pick: a Space while a name is typed is part of it.
+    const bool typing = m_typeAhead.isValid() && !m_typeAhead.hasExpired(QApplication::keyboardInputInterval());
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && typing) {
+        keyboardSearch(event->text());
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) {
         toggleRow(currentIndex());
         event->accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QListView>
 #include <QVariantAnimation>
@@ -32,6 +33,7 @@ public:
     void quitRow(const QModelIndex &index);
     /// What the row's protect command does: asks to protect the app, or to stop protecting it.
     void toggleProtection(const QModelIndex &index);
+    void keyboardSearch(const QString &search) override;
 
 Q_SIGNALS:
     void quitRequested(const QString &id);
@@ -64,4 +66,6 @@ private:
     QVariantAnimation m_effect;
     bool m_effectActive = false;
     bool m_followingFocus = false;
+    /// Started by every letter typed to find a row: a Space soon after continues the name.
+    QElapsedTimer m_typeAhead;
 };

@@ -1,6 +1,6 @@
 #include "Views/FocusRing.h"
 
-#include "Design/UxColor.h"
+#include "Design/UxFocusRing.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -28,13 +28,7 @@ FocusRing *FocusRing::attach(QWidget *target)
 
 void FocusRing::paint(QPainter &painter, const QRect &around)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(uxAccent().color(), lineWidth));
-    painter.setBrush(Qt::NoBrush);
-    const qreal inset = lineWidth / 2;
-    painter.drawRoundedRect(QRectF(around).adjusted(inset, inset, -inset, -inset), Config::radius, Config::radius);
-    painter.restore();
+    UxFocusRing::paint(painter, around, Config::radius);
 }
 
 bool FocusRing::eventFilter(QObject *watched, QEvent *event)
@@ -44,7 +38,7 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
         case QEvent::FocusIn:
             setGeometry(m_target->rect());
             raise();
-            show();
+            setVisible(UxFocusRing::shows(m_target));
             break;
         case QEvent::FocusOut:
             hide();

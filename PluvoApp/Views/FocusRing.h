@@ -4,19 +4,17 @@
 
 class QPainter;
 
-/// The visible mark of keyboard focus: an accent outline. Views that paint themselves call
-/// `paint()`; any other focusable area gets one with `attach()`, which lays a ring over it while
-/// it has focus.
+/// The visible mark of keyboard focus, in the one style of `UxFocusRing`. Views that paint
+/// themselves call `paint()`; any other focusable area gets one with `attach()`, which lays a ring
+/// over it while it has focus that the keyboard gave.
 class FocusRing final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FocusRing)
 
 public:
-    static constexpr qreal lineWidth = 2;
-
     static void paint(QPainter &painter, const QRect &around);
-    /// Shows a ring over `target` whenever it has keyboard focus.
+    /// Shows a ring over `target` whenever it has focus that the keyboard gave.
     static FocusRing *attach(QWidget *target);
 
 protected:

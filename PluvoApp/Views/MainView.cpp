@@ -387,11 +387,15 @@ void MainView::setPendingPlan(std::optional<RemovalPlan> plan)
         connect(sheet, &ConfirmSheet::cancelled, this, &MainView::cancelRemoval);
         m_confirmSheet->setContent(sheet);
     }
-    // While the sheet asks, its own "Move to Trash" is the only one: the bar's steps aside.
+    // While the sheet asks, its own "Move to Trash" is the only one: the bar's steps aside once
+    // the sheet has taken note of the focus, and is back before the sheet gives the focus back.
     ensurePanes();
-    m_bottomBar->removeButton()->setVisible(!m_pendingPlan);
     m_dimmer->cover(m_pendingPlan || m_showingAccess);
-    m_confirmSheet->present(m_pendingPlan.has_value());
+    if (m_pendingPlan)
+        m_confirmSheet->present(true);
+    m_bottomBar->removeButton()->setVisible(!m_pendingPlan);
+    if (!m_pendingPlan)
+        m_confirmSheet->present(false);
     Q_EMIT pendingPlanChanged();
 }
 

@@ -2,7 +2,9 @@
 
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
+#include "Design/UxFocusRing.h"
 #include "Views/CheckMark.h"
+#include "Views/FocusRing.h"
 
 #include <QPainter>
 
@@ -39,9 +41,6 @@ void PathCheckBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     CheckMark::paint(painter, rect(), isChecked(), isEnabled());
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(uxAccent().color(), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    }
+    if (UxFocusRing::shows(this))
+        FocusRing::paint(painter, rect());
 }

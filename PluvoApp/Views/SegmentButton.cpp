@@ -2,6 +2,7 @@
 
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
+#include "Design/UxFocusRing.h"
 #include "Design/UxFont.h"
 #include "Views/FocusRing.h"
 
@@ -54,6 +55,6 @@ void SegmentButton::paintEvent(QPaintEvent *)
     painter.setPen(isChecked() ? uxInk().color() : uxBody().color());
     painter.setFont(font());
     painter.drawText(box, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, int(box.width())));
-    if (hasFocus())
+    if (UxFocusRing::shows(this))
         FocusRing::paint(painter, rect());
 }

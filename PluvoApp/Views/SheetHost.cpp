@@ -1,6 +1,10 @@
 #include "Views/SheetHost.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 SheetHost::SheetHost(QWidget *parent)
     : QDialog(parent, Qt::Sheet)
@@ -33,7 +37,13 @@ void SheetHost::present(bool shown)
     if (shown == isVisible())
         return;
     if (shown) {
+        m_opener = QApplication::focusWidget();
+        // Nothing behind the sheet keeps the focus: no text cursor blinks there, no ring shows,
+        // whether or not the window system hands the sheet the activation.
+        if (m_opener)
+            m_opener->clearFocus();
         open();
+        focusDefaultButton();
         return;
     }
     done(QDialog::Accepted);
@@ -43,14 +53,33 @@ void SheetHost::present(bool shown)
 void SheetHost::reject()
 {
     QDialog::reject();
-    returnToWindow();
+    // The owner shows again what it hid for the sheet before the focus goes back there.
     Q_EMIT dismissed();
+    returnToWindow();
+}
+
+// The same button has the focus every time a sheet opens, whatever had it the last time: the
+// default one, which Return presses wherever the focus is.
+void SheetHost::focusDefaultButton()
+{
+    if (!m_content)
+        return;
+    const QList<QPushButton *> buttons = m_content->findChildren<QPushButton *>();
+    const auto isDefault = [](const QPushButton *button) { return button->isDefault(); };
+    if (const auto found = std::find_if(buttons.cbegin(), buttons.cend(), isDefault); found != buttons.cend())
+        (*found)->setFocus(Qt::OtherFocusReason);
 }
 
 // The window the sheet sat on takes the keyboard again, where it left off: not every window
-// manager, and no platform without one, hands activation back when a sheet closes.
+// manager, and no platform without one, hands activation back when a sheet closes. The control
+// that opened the sheet has the focus again, not whichever widget took it while that control was
+// hidden.
 void SheetHost::returnToWindow()
 {
-    if (QWidget *owner = parentWidget())
-        owner->window()->activateWindow();
+    QWidget *owner = parentWidget();
+    if (!owner)
+        return;
+    if (m_opener && m_opener->window() == owner->window() && m_opener->isVisible() && m_opener->isEnabled())
+        m_opener->setFocus(Qt::OtherFocusReason);
+    owner->window()->activateWindow();
 }

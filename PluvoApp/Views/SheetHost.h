@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 /// A sheet over the main window: a window-modal dialog as large as the one view it shows (a
 /// `SheetView`, which draws the background and binds Escape and Return to its buttons). Closing
-/// it by other means emits `dismissed()`; the owner decides what that means.
+/// it by other means emits `dismissed()`; the owner decides what that means. Every sheet opens
+/// with the focus on its default button and, once closed, gives the focus back to the control
+/// that had it when the sheet opened.
 class SheetHost final : public QDialog
 {
     Q_OBJECT
@@ -17,7 +20,8 @@ public:
     void setContent(QWidget *content);
     QWidget *content() const { return m_content; }
 
-    /// Shows or hides the sheet without emitting `dismissed()`.
+    /// Shows or hides the sheet without emitting `dismissed()`. The owner shows again whatever it
+    /// hid for the sheet before it hides the sheet, so that the focus can go back there.
     void present(bool shown);
 
 Q_SIGNALS:
@@ -27,7 +31,9 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    void focusDefaultButton();
     void returnToWindow();
 
     QWidget *m_content = nullptr;
+    QPointer<QWidget> m_opener;
 };

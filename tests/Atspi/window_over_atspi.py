@@ -157,6 +157,22 @@ def accessibility_bus_address():
     return reply.unpack()[0]
 
 
+def registry_answers():
+    """Whether the registry answers on the accessibility bus, started on demand by that first call.
+
+    A window embeds itself in the registry once, as it starts, and a call that finds no registry yet
+    may time out on a busy machine: the registry must answer before the window starts."""
+    bus = Gio.DBusConnection.new_for_address_sync(
+        accessibility_bus_address(),
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    try:
+        bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible",
+                      "GetChildren", None, None, Gio.DBusCallFlags.NONE, 10000, None)
+        return True
+    finally:
+        bus.close_sync(None)
+
+
 def summary_text(frame):
     for label in find_all(frame, "label"):
         if label.name.startswith("Pick the apps") or " · " in label.name:
@@ -180,7 +196,8 @@ def run(pluvo, sample):
 
         subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         # The window joins the accessibility bus once, as it starts: the bus must answer first.
-        wait_for("the accessibility bus", accessibility_bus_address, timeout=20)
+        wait_for("the accessibility bus", accessibility_bus_address)
+        wait_for("the accessibility registry", registry_answers)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", PLUVO_LANG="en",
                    XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(work, "config"))
         window = subprocess.Popen([pluvo, "--root", root, "--home", home], env=env)
@@ -295,9 +312,9 @@ def run(pluvo, sample):
         buttons = find_all(app, "push button", "Move to Trash")
         if len(buttons) != 1:
             raise Failure("%d buttons named Move to Trash while the sheet asks" % len(buttons))
-        confirm = wait_for("the sheet's button on screen", lambda: next(
-            (b for b in find_all(sheet, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_ENABLED)), None))
-        time.sleep(0.5)  # the sheet is still opening; a press before it is on screen can be lost
+        # The sheet is up once its default button has the focus: a press before that can be lost.
+        confirm = wait_for("the sheet's focused button", lambda: next(
+            (b for b in find_all(sheet, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_FOCUSED)), None))
         act(confirm, "Press")
         wait_for("the result screen", lambda: find_one(frame, "push button", "Remove more apps"))
         trashed = trash_items(data_home)

@@ -20,8 +20,7 @@ TEST(ScrollBarLook, TheBarLiesOverTheContentInsteadOfTakingAGutter)
 
     for (int row = 0; row < 100; ++row)
         list.addItem(QString::number(row));
-    QTest::qWait(10);
-    ASSERT_TRUE(list.verticalScrollBar()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.verticalScrollBar()->isVisible(); }));
     EXPECT_EQ(list.viewport()->width(), fullWidth);
     EXPECT_EQ(list.viewport()->width(), list.width());
 }

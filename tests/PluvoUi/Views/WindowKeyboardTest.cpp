@@ -1,5 +1,6 @@
 #include "CoroTest.h"
 #include "Design/UxButton.h"
+#include "Design/UxFocusRing.h"
 #include "Design/UxLabel.h"
 #include "Printers.h"
 #include "Views/AppListItemModel.h"
@@ -47,6 +48,13 @@ bool tabTo(QWidget *target, int limit = 40)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     return QApplication::focusWidget() == target;
+}
+
+/// Whether `target` takes the focus: a new screen places it once its widgets are on screen, on a
+/// later turn of the event loop than the one that shows the screen.
+bool focusReaches(const QWidget *target)
+{
+    return spinUntil([target] { return QApplication::focusWidget() == target; });
 }
 
 } // namespace
@@ -138,7 +146,10 @@ TEST(WindowKeyboard, TabReachesTheFilesBeforeTheButtonAndReturnPressesIt)
     QTest::keyClick(&window.rows(), Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
     // The new path lines come on screen with the next turns of the loop.
-    QTest::qWait(50);
+    ASSERT_TRUE(spinUntil([&] {
+        const auto boxes = window.detail().findChildren<PathCheckBox *>();
+        return std::any_of(boxes.cbegin(), boxes.cend(), [](const PathCheckBox *box) { return box->isVisible(); });
+    }));
     UxButton *remove = window.view().bottomBar()->removeButton();
 
     window.rows().setFocus(Qt::TabFocusReason);
@@ -166,15 +177,15 @@ TEST(WindowKeyboard, EachScreenPutsTheFocusWhereItsWorkStarts)
 {
     WindowHarness window;
     ASSERT_TRUE(window.waitUntilSized());
-    EXPECT_EQ(QApplication::focusWidget(), window.view().searchField()) << "after loading";
-    window.rows().setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(focusReaches(window.view().searchField())) << "after loading";
+    ASSERT_TRUE(tabTo(&window.rows()));
     QTest::keyClick(&window.rows(), Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
     QTest::keyClick(window.view().bottomBar()->removeButton(), Qt::Key_Return);
     QTest::keyClick(window.view().confirmSheet(), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
     ResultView *result = window.view().resultView();
-    EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == result->outcomeArea(); })) << "after the removal";
+    EXPECT_TRUE(focusReaches(result->outcomeArea())) << "after the removal";
     EXPECT_EQ(result->outcomeArea()->accessibleName(), result->headline()->text());
     EXPECT_TRUE(result->outcomeArea()->findChild<FocusRing *>()->isVisible()) << "the focus shows";
 
@@ -182,14 +193,14 @@ TEST(WindowKeyboard, EachScreenPutsTheFocusWhereItsWorkStarts)
     QTest::keyClick(result->putBackButton(), Qt::Key_Return);
     EXPECT_FALSE(result->againButton()->isEnabled()) << "while the items come back";
     ASSERT_TRUE(spinUntil([&] { return result->putBackHeadline() != nullptr; }, 10000));
-    EXPECT_EQ(QApplication::focusWidget(), result->outcomeArea()) << "after putting back";
+    EXPECT_TRUE(focusReaches(result->outcomeArea())) << "after putting back";
     EXPECT_EQ(result->outcomeArea()->accessibleName(), result->putBackHeadline()->text());
     EXPECT_TRUE(result->headline()->isHidden()) << "nothing is in the Trash any more";
 
     ASSERT_TRUE(tabTo(result->againButton()));
     QTest::keyClick(result->againButton(), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return window.view().currentPage() == window.view().panesPage(); }, 10000));
-    EXPECT_EQ(QApplication::focusWidget(), window.view().searchField()) << "after Remove more apps";
+    EXPECT_TRUE(focusReaches(window.view().searchField())) << "after Remove more apps";
 }
 
 TEST(WindowKeyboard, AFileBoxShowsWhatWillHappenWhileTheRemovalRuns)
@@ -241,10 +252,98 @@ TEST(WindowKeyboard, AtItsSmallestTheWindowStillShowsTheWholeBar)
     ASSERT_TRUE(window.waitUntilReady());
     QWidget &top = window.top();
     top.resize(top.minimumSize());
-    QTest::qWait(50);
-    EXPECT_EQ(top.width(), MainView::minimumWindowSize.width());
+    EXPECT_TRUE(spinUntil([&] { return top.width() == MainView::minimumWindowSize.width(); }));
     EXPECT_GE(window.view().height(), MainView::minimumWindowSize.height()) << "the menu bar is counted";
     const UxButton *remove = window.view().bottomBar()->removeButton();
     const QRect button(remove->mapTo(&top, QPoint(0, 0)), remove->size());
     EXPECT_TRUE(top.rect().contains(button)) << "Move to Trash is cut off";
+}
+
+// Arrow keys pass over rows faster than anyone reads them: only the row they stop at is searched.
+TEST(WindowKeyboard, ARunOfArrowKeysPreparesOnlyTheRowItStopsAt)
+{
+    WindowHarness window(WindowHarness::Options {.extraApps = 12});
+    ASSERT_TRUE(window.waitUntilSized());
+    // Every row's scan dropped, as a change of reach drops them: each row the keys pass needs one.
+    window.model().replaceFinder(PluvoEnvironment::finder(window.view().paths(), window.view().canReadContainers()));
+    QStringList prepared;
+    QObject::connect(&window.model(), &AppListModel::preparing, [&](const QString &id) { prepared.append(id); });
+
+    window.rows().setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&window.rows(), Qt::Key_Down);
+    const QString stop = currentApp(window);
+    ASSERT_TRUE(spinUntil([&] { return window.model().focusedRow() && window.model().focusedRow()->scan; }));
+    ASSERT_EQ(prepared.size(), 1) << prepared.join(u", "_s).toStdString();
+    EXPECT_EQ(prepared.first(), window.bundle(stop));
+}
+
+// A sheet opens on its default button every time, and Escape gives the focus back to the control
+// that opened it rather than to the search field.
+TEST(WindowKeyboard, ASheetOpensOnItsDefaultButtonAndEscapeGivesTheFocusBack)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilSized());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.top()));
+    window.rows().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window.rows(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
+    UxButton *remove = window.view().bottomBar()->removeButton();
+    SheetHost *host = window.view().confirmSheet();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(tabTo(remove));
+        QTest::keyClick(remove, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        auto *sheet = qobject_cast<ConfirmSheet *>(host->content());
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(focusReaches(sheet->confirmButton())) << "round " << round;
+        EXPECT_EQ(window.top().focusWidget(), nullptr) << "nothing behind the sheet keeps the focus";
+        // The other button had the focus when the first sheet closed.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(spinUntil([&] { return !host->isVisible(); }));
+        EXPECT_TRUE(focusReaches(remove)) << "round " << round;
+    }
+    EXPECT_TRUE(window.view().bottomBar()->removeButton()->isVisible());
+}
+
+// Typing a name finds its row; a Space in the name is part of it and picks nothing.
+TEST(WindowKeyboard, TypingANameWithASpaceFindsTheAppAndPicksNothing)
+{
+    WindowHarness window(WindowHarness::Options {.extraApps = 2});
+    ASSERT_TRUE(window.waitUntilReady());
+    window.rows().setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(&window.rows(), u"extra 2"_s);
+    EXPECT_EQ(currentApp(window), u"Extra 2"_s);
+    EXPECT_TRUE(window.model().selected().isEmpty());
+}
+
+// The focus shows where the keyboard moved it, as the platform does: a click, or a screen that
+// places its own focus, leaves no ring.
+TEST(WindowKeyboard, TheFocusShowsOnlyWhereTheKeyboardMovedIt)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilSized());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.top()));
+    window.click(u"Alpha"_s, AppRowDelegate::Hit::row);
+    window.click(u"Alpha"_s, AppRowDelegate::Hit::checkbox);
+    ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
+    EXPECT_TRUE(window.rows().hasFocus());
+    EXPECT_FALSE(UxFocusRing::shows(&window.rows())) << "after a click";
+
+    QTest::mouseClick(window.view().bottomBar()->removeButton(), Qt::LeftButton);
+    SheetHost *host = window.view().confirmSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    QTest::mouseClick(qobject_cast<ConfirmSheet *>(host->content())->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
+    ResultView *result = window.view().resultView();
+    ASSERT_TRUE(focusReaches(result->outcomeArea()));
+    EXPECT_FALSE(result->outcomeArea()->findChild<FocusRing *>()->isVisible()) << "on a result reached by mouse";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), result->outcomeArea());
+    EXPECT_TRUE(UxFocusRing::shows(QApplication::focusWidget())) << "after Tab";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(focusReaches(result->outcomeArea()));
+    EXPECT_TRUE(result->outcomeArea()->findChild<FocusRing *>()->isVisible()) << "after Shift+Tab";
 }
