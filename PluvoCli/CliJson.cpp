@@ -52,6 +52,10 @@ QString skipName(const SkipReason &reason)
         return u"pluvoed"_s;
     case SkipReason::Case::appNotRemoved:
         return u"appNotRemoved"_s;
+    case SkipReason::Case::appProtected:
+        return u"appProtected"_s;
+    case SkipReason::Case::excluded:
+        return u"excluded"_s;
     case SkipReason::Case::rejected:
         break;
     }

@@ -79,6 +79,10 @@ QCoro::Task<CliExit> removeGroups(
             chosen.append(*group);
     }
     const RemovalPlan plan = OrphanSearch::plan(chosen, sizes);
+    if (const QString refusal = session.model().vetPlan(plan).refusal; !refusal.isEmpty()) {
+        console.error(L(u"아무것도 옮기지 않았습니다: "_s, u"nothing moved: "_s) + refusal);
+        co_return CliExit::incomplete;
+    }
     const QJsonObject planned = planJson(plan, chosen);
     if (!json) {
         console.print(RemovalWording::confirmHeadline(plan));

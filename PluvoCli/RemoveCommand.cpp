@@ -170,6 +170,10 @@ QCoro::Task<CliExit> runRemove(CliSession &session, CliArguments arguments)
 
     AppListModel &model = session.model();
     const std::optional<RemovalPlan> plan = model.makeRemovalPlan();
+    if (const QString refusal = plan ? model.vetPlan(*plan).refusal : QString(); !refusal.isEmpty()) {
+        console.error(L(u"아무것도 옮기지 않았습니다: "_s, u"nothing moved: "_s) + refusal);
+        co_return CliExit::incomplete;
+    }
     if (!plan) {
         if (json)
             console.printData(CliJson::text({{u"plan"_s, QJsonValue::Null}, {u"report"_s, QJsonValue::Null}}));

@@ -10,8 +10,10 @@
 #include "Leftovers/LibrarySnapshot.h"
 #include "Leftovers/RelatedClaims.h"
 #include "Platform/DirectTrasher.h"
+#include "Platform/Exclusions.h"
 #include "Platform/FinderTrasher.h"
 #include "Platform/LastUsedReader.h"
+#include "Platform/ProtectedApps.h"
 #include "Platform/RemovalJournal.h"
 #include "Platform/SpotlightApps.h"
 #include "Platform/TrashFolders.h"
@@ -178,6 +180,19 @@ TrustedPaths trustedPaths(const std::optional<QString> &root, const std::optiona
     return {.paths = Paths {.root = trustedRoot, .home = cleanHome}, .error = {}};
 }
 
+RemovalSettings removalSettings(const QString &home)
+{
+    const ProtectedApps::Reading protectedApps = ProtectedApps::read(ProtectedApps::fileOf(home));
+    if (!protectedApps.isUsable())
+        return {.protectedIDs = {}, .excludedPaths = {}, .problem = protectedApps.problem};
+    const Exclusions::Reading excluded = Exclusions::read(Exclusions::fileOf(home));
+    if (!excluded.isUsable())
+        return {.protectedIDs = {}, .excludedPaths = {}, .problem = excluded.problem};
+    return {.protectedIDs = QSet<QString>(protectedApps.bundleIDs.cbegin(), protectedApps.bundleIDs.cend()),
+        .excludedPaths = excluded.paths,
+        .problem = {}};
+}
+
 QString systemLibrary(const SystemRoot &root)
 {
     return root.path(u"/Library"_s);
@@ -234,6 +249,7 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
         .lastUsed = &LastUsedReader::lastUsed,
         .backgroundActive = [jobDirs](QList<AppIdentity> apps) { return activeApps(std::move(apps), jobDirs); },
         .journal = [journals](RemovalReport report) { return journalRemoval(std::move(report), journals); },
+        .settings = [home = paths.home] { return removalSettings(home); },
     });
 }
 

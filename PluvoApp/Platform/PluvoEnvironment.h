@@ -40,6 +40,10 @@ struct TrustedPaths {
 /// refused rather than taken as "/".
 TrustedPaths trustedPaths(const std::optional<QString> &root, const std::optional<QString> &home);
 
+/// The person's removal settings as they are now: the protected apps and the items never to
+/// offer, or the first of the two files that cannot be read, which refuses every removal.
+RemovalSettings removalSettings(const QString &home);
+
 /// "/Library" under the system root.
 QString systemLibrary(const SystemRoot &root);
 

@@ -3,9 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-/// The apps a person protected from removal, kept by bundle identifier in a small settings file
-/// of our own. The file is written whole or not at all, read back with the bounded reader, and a
-/// file we cannot read as ours is reported and left exactly as it is, never emptied.
+/// The apps a person protected from removal, kept by bundle identifier in a settings list of our
+/// own (`SettingsFile`). While the file cannot be read as ours, nothing may be removed.
 namespace ProtectedApps {
 
 /// $XDG_CONFIG_HOME/Trellow Pluvo/protected.json when that variable holds an absolute path, else
@@ -24,8 +23,9 @@ struct Reading {
 
 Reading read(const QString &file);
 
-/// Protects (`protect`) or stops protecting the given identifiers and writes the file when that
-/// changes it. Returns what the file holds afterwards, or the problem that left it untouched.
+/// Protects (`protect`) or stops protecting the given identifiers, under the list's lock, and
+/// writes the file when that changes it. Returns what the file holds afterwards, or the problem
+/// that left it untouched.
 Reading change(const QString &file, const QStringList &bundleIDs, bool protect);
 
 } // namespace ProtectedApps

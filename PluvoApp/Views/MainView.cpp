@@ -355,7 +355,20 @@ void MainView::confirmRemoval()
         return;
     const RemovalPlan plan = *m_pendingPlan;
     setPendingPlan(std::nullopt);
+    if (refusesRemoval(plan))
+        return;
     removeWith(QPointer<AppListModel>(m_model.get()), plan);
+}
+
+bool MainView::refusesRemoval(const RemovalPlan &plan)
+{
+    // The settings may have changed while the plan waited; what they now take out is reported
+    // with the result, and settings that cannot be read stop the removal here.
+    const QString refusal = m_model->vetPlan(plan).refusal;
+    if (refusal.isEmpty())
+        return false;
+    showNotice(refusal);
+    return true;
 }
 
 void MainView::cancelRemoval()
@@ -584,7 +597,7 @@ void MainView::showTrashed(QList<AppRow> rows)
     connect(sheet, &TrashedAppsSheet::confirmed, this, [this, sheet] {
         const std::optional<RemovalPlan> plan = sheet->plan();
         closeTrashed();
-        if (!plan)
+        if (!plan || refusesRemoval(*plan))
             return;
         const auto run = [](QPointer<AppListModel> model, RemovalPlan planned) -> QCoro::Task<> {
             // From the result screen the list is read again first, as "Remove more apps" does.

@@ -114,6 +114,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    /// Whether the settings as they are now forbid any removal; the notice then says why.
+    bool refusesRemoval(const RemovalPlan &plan);
     QWidget *buildHeader();
     QWidget *buildPanes();
     void ensurePanes();

@@ -94,6 +94,12 @@ QString skipText(const SkipReason &reason)
         return L(u"이미 없어진 항목입니다"_s, u"Already gone"_s);
     case SkipReason::Case::appRunning:
         return L(u"앱이 실행 중이라 건너뛰었습니다"_s, u"Skipped: the app is running"_s);
+    case SkipReason::Case::appProtected:
+        return L(
+            u"확인한 뒤에 보호한 앱이라 빼 두었습니다"_s, u"Left out: the app was protected after it was planned"_s);
+    case SkipReason::Case::excluded:
+        return L(u"다시 제안하지 않기로 한 항목이라 빼 두었습니다"_s,
+            u"Left out: you chose never to be offered this item"_s);
     case SkipReason::Case::rejected:
         break;
     }

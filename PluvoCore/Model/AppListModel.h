@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Model/PlanVetting.h"
 #include "Records/AppListPhase.h"
 #include "Records/AppRow.h"
 #include "Records/DropResult.h"
 #include "Records/ListFilter.h"
 #include "Records/RemovalPlan.h"
+#include "Records/RemovalSettings.h"
 #include "Records/SafetyRejection.h"
 
 #include <QCoroTask>
@@ -52,6 +54,8 @@ public:
     /// Records a finished removal so that it can be put back: the journal's path, or nothing when
     /// none was written.
     using RemovalJournaling = std::function<QCoro::Task<std::optional<QString>>(RemovalReport report)>;
+    /// Reads the person's settings files as they are now (small, bounded reads).
+    using SettingsQuery = std::function<RemovalSettings()>;
 
     /// Everything the model needs from outside. All functions must be safe to call from any thread;
     /// asynchronous ones must not rely on captures after their first suspension.
@@ -71,6 +75,8 @@ public:
         BackgroundQuery backgroundActive;
         /// Awaited after every removal, before the report is shown; none keeps no journal.
         RemovalJournaling journal;
+        /// Read when a plan is vetted; none keeps no settings beyond `setProtected`.
+        SettingsQuery settings;
     };
 
     struct Counts {
@@ -154,6 +160,11 @@ public:
     /// disk (the list may still hold the app at the place it left). Nothing when the model went.
     QCoro::Task<std::optional<AppRow>> inspect(AppIdentity app);
     std::optional<RemovalPlan> makeRemovalPlan() const;
+    /// `plan` held against the settings as they are now: every way of removing calls it when the
+    /// plan is confirmed, and `remove` calls it again right before anything moves.
+    VettedPlan vetPlan(const RemovalPlan &plan) const;
+    /// Moves what is left of `plan` once vetted; what vetting took out is reported as skipped, and
+    /// settings that cannot be read fail every path with their problem and move nothing.
     QCoro::Task<> remove(RemovalPlan plan);
 
 Q_SIGNALS:

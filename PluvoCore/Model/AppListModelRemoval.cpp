@@ -118,17 +118,40 @@ std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
     return plan;
 }
 
-QCoro::Task<> AppListModel::remove(RemovalPlan plan)
+VettedPlan AppListModel::vetPlan(const RemovalPlan &plan) const
+{
+    const RemovalSettings settings
+        = m_services.settings ? m_services.settings() : RemovalSettings {.protectedIDs = m_protected};
+    return PlanVetting::vet(plan, settings);
+}
+
+QCoro::Task<> AppListModel::remove(RemovalPlan given)
 {
     if (m_phase.kind != Phase::Case::ready)
         co_return;
+    const VettedPlan vetted = vetPlan(given);
+    if (!vetted.refusal.isEmpty()) {
+        RemovalReport refused;
+        for (const RemovalRequest &request : given.requests) {
+            for (const QString &path : request.paths)
+                refused.failed.insert(path, vetted.refusal);
+        }
+        setPhase(Phase::done(refused, 0));
+        co_return;
+    }
+    const RemovalPlan plan = vetted.plan;
     QPointer<AppListModel> self(this);
     setPhase(Phase::removing());
     cancelBackgroundPrepare();
 
     // Held by value: the journal is written even when the model went away during the removal.
     const RemovalJournaling journaling = m_services.journal;
-    const RemovalReport report = co_await m_services.remover(plan.requests);
+    RemovalReport report;
+    if (!plan.requests.isEmpty()) {
+        QCoro::Task<RemovalReport> running = m_services.remover(plan.requests);
+        report = co_await std::move(running);
+    }
+    report.skipped.insert(vetted.dropped);
     std::optional<QString> journal;
     if (journaling) {
         QCoro::Task<std::optional<QString>> writing = journaling(report);

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <latch>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -136,4 +140,50 @@ TEST_F(ProtectedAppsTest, AFullDiskLeavesTheLastWholeFile)
     EXPECT_EQ(contentsOf(file), before);
     EXPECT_EQ(ProtectedApps::read(file).bundleIDs, QStringList {u"com.maker.kept"_s});
     EXPECT_EQ(leftovers(folder), (QStringList {u"filler"_s, u"protected.json"_s})) << "no temporary file remains";
+}
+
+TEST_F(ProtectedAppsTest, TwoChangesAtTheSameMomentBothLast)
+{
+    // Each round two threads protect one identifier each, released together; without the lock
+    // one of them reads the list before the other's write and writes it back without it.
+    constexpr int rounds = 100;
+    for (int round = 0; round < rounds; ++round) {
+        const QString first = u"com.racer.first"_s + QString::number(round);
+        const QString second = u"com.racer.second"_s + QString::number(round);
+        std::latch start(2);
+        std::atomic<bool> bothSaved = true;
+        const auto protect = [&](const QString &id) {
+            start.arrive_and_wait();
+            if (!ProtectedApps::change(file, {id}, true).isUsable())
+                bothSaved = false;
+        };
+        std::thread racer(protect, second);
+        protect(first);
+        racer.join();
+        ASSERT_TRUE(bothSaved) << "round " << round;
+        const QStringList now = ProtectedApps::read(file).bundleIDs;
+        ASSERT_TRUE(now.contains(first) && now.contains(second)) << "round " << round;
+    }
+    EXPECT_EQ(ProtectedApps::read(file).bundleIDs.size(), 2 * rounds);
+}
+
+TEST_F(ProtectedAppsTest, AListReachedThroughALinkOrNotInUtf8IsNotOurs)
+{
+    const QString real = dir.path() + u"/real.json"_s;
+    writeBytes(real, R"({"format": 1, "bundleIDs": ["com.maker.a"]})");
+    QDir().mkpath(QFileInfo(file).path());
+    ASSERT_TRUE(QFile::link(real, file));
+    const ProtectedApps::Reading linked = ProtectedApps::read(file);
+    EXPECT_TRUE(linked.problem.contains(u"link"_s) && linked.problem.contains(file)) << linked.problem.toStdString();
+    EXPECT_FALSE(ProtectedApps::change(file, {u"com.maker.b"_s}, true).isUsable());
+    EXPECT_TRUE(QFileInfo(file).isSymLink()) << "the link is left as it is";
+    EXPECT_EQ(contentsOf(real), R"({"format": 1, "bundleIDs": ["com.maker.a"]})");
+
+    QFile::remove(file);
+    const QByteArray latin1 = "{\"format\": 1, \"bundleIDs\": [\"com.maker.\xe9t\xe9\"]}";
+    writeBytes(file, latin1);
+    const ProtectedApps::Reading notUtf8 = ProtectedApps::read(file);
+    EXPECT_TRUE(notUtf8.problem.contains(u"UTF-8"_s)) << notUtf8.problem.toStdString();
+    EXPECT_FALSE(ProtectedApps::change(file, {u"com.maker.b"_s}, true).isUsable());
+    EXPECT_EQ(contentsOf(file), latin1);
 }

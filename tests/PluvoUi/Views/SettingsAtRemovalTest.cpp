@@ -1,0 +1,104 @@
+#include "ConfigHome.h"
+#include "CoroTest.h"
+#include "Design/UxButton.h"
+#include "Design/UxLabel.h"
+#include "Design/UxMinorCardFrame.h"
+#include "Platform/ProtectedApps.h"
+#include "Views/BottomBar.h"
+#include "Views/ConfirmSheet.h"
+#include "Views/ResultView.h"
+#include "Views/SheetHost.h"
+#include "WindowHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Hit = AppRowDelegate::Hit;
+
+ConfirmSheet *openSheetFor(WindowHarness &window, const QString &name)
+{
+    if (!window.waitUntilSized())
+        return nullptr;
+    window.click(name, Hit::checkbox);
+    QTest::mouseClick(window.view().bottomBar()->removeButton(), Qt::LeftButton);
+    SheetHost *host = window.view().confirmSheet();
+    if (!window.view().pendingPlan() || !QTest::qWaitForWindowActive(host))
+        return nullptr;
+    return qobject_cast<ConfirmSheet *>(host->content());
+}
+
+// The reason under the result's problem row for `path`, or nothing when it has no row.
+QString reasonShownFor(const ResultView &result, const QString &path)
+{
+    if (!result.problems())
+        return {};
+    const QWidget *row = result.problems()->findChild<QWidget *>(path);
+    if (!row)
+        return {};
+    QStringList texts;
+    for (const QLabel *label : row->findChildren<QLabel *>())
+        texts.append(label->text());
+    return texts.join(u'\n');
+}
+
+} // namespace
+
+TEST(SettingsAtRemoval, AnAppProtectedWhileTheConfirmationIsUpStaysAndTheResultSaysWhy)
+{
+    QTemporaryDir config;
+    const ConfigHome home(config.path());
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    const QString alpha = window.bundle(u"Alpha"_s);
+    ConfirmSheet *sheet = openSheetFor(window, u"Alpha"_s);
+    ASSERT_TRUE(sheet);
+
+    // As `pluvo-cli protect` would, from another program while the sheet waits.
+    ASSERT_TRUE(ProtectedApps::change(home.protectedFile(), {u"com.example.alpha"_s}, true).isUsable());
+    QTest::keyClick(sheet, Qt::Key_Return);
+
+    ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
+    const ResultView &result = *window.view().resultView();
+    EXPECT_EQ(result.headline()->text(), u"Nothing was moved to the Trash"_s);
+    EXPECT_TRUE(reasonShownFor(result, alpha).contains(u"the app was protected after it was planned"_s))
+        << reasonShownFor(result, alpha).toStdString();
+    EXPECT_TRUE(QFile::exists(alpha));
+    EXPECT_TRUE(QFile::exists(window.alphaCache()));
+    EXPECT_TRUE(window.trash().trashed().isEmpty());
+}
+
+TEST(SettingsAtRemoval, ADamagedProtectedListRefusesTheRemovalWithItsFileAndWhy)
+{
+    QTemporaryDir config;
+    const ConfigHome home(config.path());
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    const QString beta = window.bundle(u"Beta"_s);
+    ConfirmSheet *sheet = openSheetFor(window, u"Beta"_s);
+    ASSERT_TRUE(sheet);
+
+    // Damaged while the sheet waits: the reading at the start said nothing.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(home.protectedFile()).path()));
+    QFile damaged(home.protectedFile());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"format\": 1, \"bundleIDs\": [");
+    damaged.close();
+    QTest::keyClick(sheet, Qt::Key_Return);
+
+    EXPECT_EQ(window.model().phase().kind, AppListPhase::Case::ready) << "nothing started";
+    ASSERT_TRUE(window.view().notice());
+    EXPECT_TRUE(
+        window.view().notice()->contains(home.protectedFile()) && window.view().notice()->contains(u"damaged"_s))
+        << window.view().notice()->toStdString();
+    EXPECT_TRUE(QFile::exists(beta));
+    EXPECT_TRUE(window.trash().trashed().isEmpty());
+}
