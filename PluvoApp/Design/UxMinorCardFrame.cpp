@@ -18,7 +18,8 @@ bool UxMinorCardFrame::event(QEvent *event)
 
 void UxMinorCardFrame::paintEvent(QPaintEvent *)
 {
+    // The card keeps its stroke inside the rectangle itself: an inset here as well would put the
+    // hairline across two half-lit pixels.
     QPainter painter(this);
-    const qreal half = UxMinorCard::borderWidth / 2;
-    UxMinorCard::paint(painter, QRectF(rect()).adjusted(half, half, -half, -half));
+    UxMinorCard::paint(painter, QRectF(rect()));
 }

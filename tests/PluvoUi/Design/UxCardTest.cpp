@@ -3,6 +3,7 @@
 #include "AppearanceScope.h"
 #include "Design/UxCardFrame.h"
 #include "Design/UxColor.h"
+#include "Design/UxMinorCardFrame.h"
 
 #include <QVBoxLayout>
 
@@ -32,6 +33,20 @@ TEST(UxCardFrame, CastsItsShadowOntoTheParentWhenAsked)
         EXPECT_EQ(image.pixelColor(183, 60), uxShadow().resolved(dark)) << "the shadow beyond its right edge";
         EXPECT_EQ(image.pixelColor(100, 103), uxShadow().resolved(dark)) << "and below it";
         EXPECT_NE(image.pixelColor(190, 60), uxShadow().resolved(dark)) << "no further than 6 points";
+    }
+}
+
+// The hairline lies on whole pixels: its edge pixel has the line's colour, the next the card's.
+TEST(UxMinorCardFrame, DrawsItsBorderOnWholePixels)
+{
+    for (const bool dark : {false, true}) {
+        AppearanceScope appearance(dark);
+        UxMinorCardFrame card;
+        card.resize(120, 60);
+        const QImage image = card.grab().toImage();
+        EXPECT_EQ(image.pixelColor(0, 30), uxLine().resolved(dark)) << "on its left edge";
+        EXPECT_EQ(image.pixelColor(60, 59), uxLine().resolved(dark)) << "on its bottom edge";
+        EXPECT_EQ(image.pixelColor(1, 30), uxCard().resolved(dark)) << "just inside";
     }
 }
 
