@@ -120,6 +120,8 @@ QVariant AppListItemModel::data(const QModelIndex &index, int role) const
     case statusRole:
         return statusText(*row);
     case statusColorRole: {
+        if (m_model.isProtected(*row))
+            return int(StatusColor::neutral);
         const bool accent = row->isRunning || (!row->isActiveInBackground && m_model.isUnused(*row));
         return int(accent ? StatusColor::accent : StatusColor::faint);
     }

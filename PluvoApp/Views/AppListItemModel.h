@@ -28,7 +28,9 @@ public:
         hintRole, ///< true for the drag hint after the rows
         protectedRole, ///< the person protected the app: it cannot be picked
     };
-    enum class StatusColor { accent, faint };
+    /// Accent for what asks for attention (running, unused for long), neutral for a protected
+    /// app (a choice the user made, no warning), faint otherwise.
+    enum class StatusColor { accent, neutral, faint };
 
     AppListItemModel(AppListModel &model, AppIconCache &icons, QObject *parent = nullptr);
 

@@ -153,7 +153,17 @@ void AppRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
 
     const auto statusColor = AppListItemModel::StatusColor(index.data(AppListItemModel::statusColorRole).toInt());
     painter->setFont(statusFont());
-    painter->setPen(statusColor == AppListItemModel::StatusColor::accent ? uxAccent().color() : uxFaint().color());
+    switch (statusColor) {
+    case AppListItemModel::StatusColor::accent:
+        painter->setPen(uxAccent().color());
+        break;
+    case AppListItemModel::StatusColor::neutral:
+        painter->setPen(uxBody().color());
+        break;
+    case AppListItemModel::StatusColor::faint:
+        painter->setPen(uxFaint().color());
+        break;
+    }
     const QString status = index.data(AppListItemModel::statusRole).toString();
     painter->drawText(geometry.status, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(statusFont()).elidedText(status, Qt::ElideRight, geometry.status.width() + 1));

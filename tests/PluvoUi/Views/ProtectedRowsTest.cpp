@@ -53,6 +53,9 @@ TEST(ProtectedRows, AProtectedRowCannotBePickedAndTheAccessibleActionsProtectAnd
     EXPECT_TRUE(row->text(QAccessible::Description).startsWith(u"Protected apps can't be picked"_s))
         << row->text(QAccessible::Description).toStdString();
     EXPECT_EQ(window.row(u"Alpha"_s).data(AppListItemModel::statusRole).toString(), u"Protected"_s);
+    EXPECT_EQ(window.row(u"Alpha"_s).data(AppListItemModel::statusColorRole).toInt(),
+        int(AppListItemModel::StatusColor::neutral))
+        << "protection is no warning, though Alpha is unused";
     window.click(u"Alpha"_s, AppRowDelegate::Hit::checkbox);
     EXPECT_FALSE(window.model().selected().contains(alpha)) << "its check box takes no pick";
     EXPECT_FALSE(row->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
