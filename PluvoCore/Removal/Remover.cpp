@@ -1,6 +1,7 @@
 #include "Removal/Remover.h"
 
 #include "Language/Lang.h"
+#include "Removal/JobStopper.h"
 #include "System/NoFollowPath.h"
 
 #include <QDir>
@@ -29,10 +30,12 @@ QString folderChanged()
 
 } // namespace
 
-Remover::Remover(std::shared_ptr<const Trashing> trasher, SafetyGuard safety, RunningQuery running)
+Remover::Remover(std::shared_ptr<const Trashing> trasher, SafetyGuard safety, RunningQuery running,
+    std::shared_ptr<const ProcessEnding> ending)
     : m_trasher(std::move(trasher))
     , m_safety(std::move(safety))
     , m_running(std::move(running))
+    , m_ending(std::move(ending))
 { }
 
 QCoro::Task<RemovalReport> Remover::run(QList<RemovalRequest> requests) const
@@ -89,6 +92,19 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
         kept.append(std::move(pair));
     }
 
+    std::optional<JobStopper> stopper;
+    if (self.m_ending)
+        stopper.emplace(self.m_ending, self.m_safety.home());
+    // The user confirmed removing these apps: a helper left running from a bundle in the Trash
+    // would go on prompting or syncing for an app that is gone.
+    if (stopper && !bundles.isEmpty()) {
+        QStringList realBundles;
+        for (const TrashItem &bundle : std::as_const(bundles))
+            realBundles.append(bundle.folder + bundle.path.mid(bundle.path.lastIndexOf(u'/')));
+        QCoro::Task<QStringList> ending = stopper->endHelpers(realBundles);
+        report.endedHelpers = co_await std::move(ending);
+    }
+
     const QStringList trashedBundles = co_await self.trash(bundles, report);
     const QSet<QString> gone(trashedBundles.cbegin(), trashedBundles.cend());
 
@@ -107,6 +123,11 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
             report.skipped.insert(path, SkipReason::appNotRemoved());
     }
     co_await self.trash(leftovers, report);
+    // Only now: a job whose property list stayed (its move failed) is still the system's to run.
+    if (stopper) {
+        QCoro::Task<QStringList> stopping = stopper->stopMovedJobs(report);
+        report.stoppedJobs = co_await std::move(stopping);
+    }
 
     for (const RemovalRequest &request : std::as_const(requests)) {
         if (gone.contains(request.app.url))
