@@ -22,6 +22,22 @@ QString parentOf(const QString &path)
     return slash <= 0 ? u"/"_s : path.left(slash);
 }
 
+// Whether the path lies in a Trash already: the macOS ".Trash", a freedesktop "Trash/files" or a
+// volume's ".Trash-<uid>". It went there before this removal; moving it again would count it as
+// moved and freed when nothing was.
+bool isInTrash(const QString &path)
+{
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        if (part == u".Trash" || part.startsWith(u".Trash-"_s))
+            return true;
+        if (part == u"Trash" && parts.at(i + 1) == u"files")
+            return true;
+    }
+    return false;
+}
+
 QString folderChanged()
 {
     return L(u"확인하는 동안 이 항목이 든 폴더가 바뀌어 옮기지 않았습니다"_s,
@@ -74,7 +90,7 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
         for (const QString &path : request.paths) {
             if (!firstListing(path))
                 continue;
-            if (!QFileInfo::exists(path)) {
+            if (!QFileInfo::exists(path) || isInTrash(path)) {
                 report.skipped.insert(path, SkipReason::pluvoed());
             } else if (path == request.app.url) {
                 if (const auto rejection = self.m_safety.checkApp(path))

@@ -1,4 +1,6 @@
 #include "CoroTest.h"
+#include "DemoMac.h"
+#include "Discovery/BackgroundActivity.h"
 #include "Language/Lang.h"
 #include "Platform/DirectTrasher.h"
 #include "Platform/OwnProcessEnding.h"
@@ -219,4 +221,20 @@ TEST_F(JobStoppingTest, HelpersInsideTheBundleEndBeforeItMoves)
     EXPECT_EQ(report.trashed, QStringList {app});
     EXPECT_EQ(report.endedHelpers, QStringList {helper});
     EXPECT_TRUE(running.ends());
+}
+
+// A newcomer trying the demo finds one app whose launch agent really runs.
+TEST(DemoAgent, OneDemoAppHasARunningAgent)
+{
+    const DemoMac demo;
+    ASSERT_TRUE(demo.isValid());
+    const QString app = demo.agentApp();
+    ASSERT_FALSE(app.isEmpty());
+    const QString agents = demo.mac().userLibrary(u"LaunchAgents"_s);
+    const QSet<QString> running = BackgroundActivity::runningExecutablePaths();
+    const QList<BackgroundActivity::Job> jobs = BackgroundActivity::jobs(agents);
+    EXPECT_TRUE(std::any_of(jobs.cbegin(), jobs.cend(),
+        [&](const BackgroundActivity::Job &job) { return job.program && running.contains(*job.program); }));
+    EXPECT_FALSE(running.contains(app + u"/Contents/MacOS/"_s + app.section(u'/', -1).chopped(4)))
+        << "the app itself is not running, so it can be removed";
 }
