@@ -26,7 +26,7 @@ QString reason(const LeftBehindItem &item)
     case Reason::relatedNotChosen:
         return L(u"관련 항목이지만 고르지 않았습니다"_s, u"A related item you did not choose"_s);
     case Reason::excluded:
-        return L(u"다시 보이지 않게 한 항목입니다"_s, u"You asked never to be offered it"_s);
+        return L(u"다시 제안하지 않기로 한 항목입니다"_s, u"You chose never to be offered this item"_s);
     case Reason::keptBySafetyRule:
         return L(u"안전 규칙에 따라 그대로 두었습니다"_s, u"Kept by a safety rule"_s);
     case Reason::stillListed:
