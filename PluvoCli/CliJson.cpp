@@ -1,5 +1,6 @@
 #include "CliJson.h"
 
+#include "Language/LeftBehindWording.h"
 #include "TerminalText.h"
 
 #include <QJsonArray>
@@ -73,11 +74,26 @@ QJsonObject report(const RemovalReport &report)
     QJsonArray removedApps;
     for (const AppIdentity &app : report.removedApps)
         removedApps.append(app.url);
+    QJsonObject leftBehind;
+    for (auto it = report.leftBehind.cbegin(); it != report.leftBehind.cend(); ++it) {
+        QJsonArray items;
+        for (const LeftBehindItem &item : it.value()) {
+            QJsonObject line {{u"path"_s, item.path}, {u"reason"_s, LeftBehindWording::key(item.reason)},
+                {u"next"_s, LeftBehindWording::next(item)}};
+            if (item.reason == LeftBehindItem::Reason::shared)
+                line.insert(u"sharedWith"_s, item.sharedWith);
+            items.append(line);
+        }
+        leftBehind.insert(it.key(), items);
+    }
     return {
         {u"trashed"_s, QJsonArray::fromStringList(report.trashed)},
         {u"failed"_s, failed},
         {u"skipped"_s, skipped},
         {u"removedApps"_s, removedApps},
+        {u"endedHelpers"_s, QJsonArray::fromStringList(report.endedHelpers)},
+        {u"stoppedJobs"_s, QJsonArray::fromStringList(report.stoppedJobs)},
+        {u"leftBehind"_s, leftBehind},
     };
 }
 

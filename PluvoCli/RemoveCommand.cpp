@@ -3,6 +3,7 @@
 #include "CliJson.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
+#include "Language/LeftBehindWording.h"
 #include "Language/RemovalWording.h"
 
 #include <QDir>
@@ -60,15 +61,25 @@ void printReport(CliConsole &console, const RemovalReport &report, qint64 bytes)
     console.print(RemovalWording::resultHeadline(report, bytes));
     if (!report.trashed.isEmpty())
         console.print(RemovalWording::emptyTrashNote());
-    if (report.failed.isEmpty() && report.skipped.isEmpty())
+    if (!report.failed.isEmpty() || !report.skipped.isEmpty()) {
+        console.print(RemovalWording::notMovedLabel().toUpper());
+        QList<QStringList> table;
+        // Both maps are ordered by path text, which is the order the result screen lists them in.
+        for (auto it = report.failed.cbegin(); it != report.failed.cend(); ++it)
+            table.append({u"  "_s + it.key(), it.value()});
+        for (auto it = report.skipped.cbegin(); it != report.skipped.cend(); ++it)
+            table.append({u"  "_s + it.key(), RemovalWording::skipText(it.value())});
+        console.table(table);
+    }
+    if (report.leftBehind.isEmpty())
         return;
-    console.print(RemovalWording::notMovedLabel().toUpper());
+    console.print(LeftBehindWording::label().toUpper());
     QList<QStringList> table;
-    // Both maps are ordered by path text, which is the order the result screen lists them in.
-    for (auto it = report.failed.cbegin(); it != report.failed.cend(); ++it)
-        table.append({u"  "_s + it.key(), it.value()});
-    for (auto it = report.skipped.cbegin(); it != report.skipped.cend(); ++it)
-        table.append({u"  "_s + it.key(), RemovalWording::skipText(it.value())});
+    for (const QList<LeftBehindItem> &items : report.leftBehind) {
+        for (const LeftBehindItem &item : items)
+            table.append(
+                {u"  "_s + item.path, LeftBehindWording::reason(item) + u". "_s + LeftBehindWording::next(item)});
+    }
     console.table(table);
 }
 

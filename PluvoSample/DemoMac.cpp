@@ -1,5 +1,6 @@
 #include "DemoMac.h"
 
+#include "Discovery/BackgroundActivity.h"
 #include "SampleFiles.h"
 #include "SampleGenerator.h"
 
@@ -19,6 +20,8 @@ namespace Config {
 constexpr std::array longUnused {4, 13, 22};
 constexpr std::array yearsAgo {3, 5, 2};
 constexpr std::array running {0, 6, 11};
+// An app whose launch agent runs the login-item helper inside its bundle.
+constexpr int withAgent = 3;
 constexpr int daysPerYear = 365;
 const QString iconName = u"AppIcon"_s;
 } // namespace Config
@@ -44,6 +47,7 @@ DemoMac::DemoMac(const IconWriter &writeIcon)
         writeIcons(writeIcon);
     backdate(m_bundles);
     launch(m_bundles);
+    startAgent();
 }
 
 DemoMac::~DemoMac()
@@ -78,24 +82,42 @@ void DemoMac::backdate(const QStringList &bundles)
 // app as running and a terminate request really ends it.
 void DemoMac::launch(const QStringList &bundles)
 {
-    QFile sleeper(u"/bin/sleep"_s);
-    if (!sleeper.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray program = sleeper.readAll();
     for (const int index : Config::running) {
         if (index >= bundles.size())
             continue;
         const QString bundle = bundles[index];
-        const QString executable = bundle + u"/Contents/MacOS/"_s + nameOf(bundle);
-        if (!SampleFiles::writeFile(executable, program) || !SampleFiles::makeExecutable(executable))
-            continue;
-        auto process = std::make_unique<QProcess>();
-        // Ends with the demo even when the program is killed, so no sleeper outlives it.
-        process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        process->start(executable, {u"86400"_s});
-        if (process->waitForStarted()) {
+        if (start(bundle + u"/Contents/MacOS/"_s + nameOf(bundle)))
             m_runningApps.append(bundle);
-            m_processes.push_back(std::move(process));
+    }
+}
+
+// The program the app's launch agent names runs as a sleeper too, so that removing the app shows
+// its job being stopped.
+void DemoMac::startAgent()
+{
+    if (Config::withAgent >= m_bundles.size())
+        return;
+    const QString inside = m_bundles[Config::withAgent] + u'/';
+    for (const BackgroundActivity::Job &job : BackgroundActivity::jobs(m_mac->userLibrary(u"LaunchAgents"_s))) {
+        if (job.program && job.program->startsWith(inside) && start(*job.program)) {
+            m_agentApp = m_bundles[Config::withAgent];
+            return;
         }
     }
+}
+
+bool DemoMac::start(const QString &executable)
+{
+    QFile sleeper(u"/bin/sleep"_s);
+    if (!sleeper.open(QIODevice::ReadOnly) || !SampleFiles::writeFile(executable, sleeper.readAll())
+        || !SampleFiles::makeExecutable(executable))
+        return false;
+    auto process = std::make_unique<QProcess>();
+    // Ends with the demo even when the program is killed, so no sleeper outlives it.
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    process->start(executable, {u"86400"_s});
+    if (!process->waitForStarted())
+        return false;
+    m_processes.push_back(std::move(process));
+    return true;
 }

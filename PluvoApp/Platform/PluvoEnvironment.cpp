@@ -13,6 +13,7 @@
 #include "Platform/Exclusions.h"
 #include "Platform/FinderTrasher.h"
 #include "Platform/LastUsedReader.h"
+#include "Platform/OwnProcessEnding.h"
 #include "Platform/ProtectedApps.h"
 #include "Platform/RemovalJournal.h"
 #include "Platform/SpotlightApps.h"
@@ -220,7 +221,7 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
     paths.home = QDir::cleanPath(given.home);
     const SafetyGuard safety(paths.home, paths.root);
     const AppListModel::RunningQuery running = [places = processPlaces(paths)] { return runningApps(places); };
-    const Remover remover(trasher(paths), safety, running);
+    const Remover remover(trasher(paths), safety, running, std::make_shared<const OwnProcessEnding>());
     const QStringList jobDirs = launchdJobDirs(paths.root, paths.home);
     const QString journals = RemovalJournal::folderOf(paths.home);
 

@@ -5,11 +5,13 @@
 #include "Design/UxAppearance.h"
 #include "Design/UxButton.h"
 #include "Design/UxLinkButton.h"
+#include "Design/UxMinorCardFrame.h"
 #include "Views/AppListView.h"
 #include "Views/AppRowsView.h"
 #include "Views/BottomBar.h"
 #include "Views/MainView.h"
 #include "Views/PathCheckBox.h"
+#include "Views/ResultView.h"
 #include "Views/SegmentButton.h"
 #include "Views/SheetHost.h"
 
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -321,6 +324,22 @@ bool ScreenshotTour::run(Lang lang)
     if (!shoot(view, u"empty-search"_s, lang))
         return false;
     model.setQuery(QString());
+
+    // The app whose agent runs, with one of its items unticked: the result tells what stayed.
+    model.toggle(demo.agentApp());
+    if (!spinUntil([&] { return model.canRemove(); }))
+        return false;
+    model.setChecked(firstItem(demo.agentApp()), demo.agentApp(), false);
+    view.requestRemoval();
+    view.confirmRemoval();
+    if (!spinUntil([&] { return isPhase(model, AppListPhase::Case::done); }) || !view.resultView()->leftBehind())
+        return false;
+    view.resultView()->outcomeArea()->ensureWidgetVisible(view.resultView()->leftBehind(), 0, 0);
+    if (!shoot(view, u"result-left-behind"_s, lang))
+        return false;
+    view.startAgain();
+    if (!spinUntil([&] { return everyRowScanned(model); }))
+        return false;
 
     // Everything of the picked app disappears before the removal: nothing is left to move.
     model.toggle(richestRows(model, 1).first());

@@ -3,9 +3,12 @@
 #include "Design/UxButton.h"
 #include "Design/UxLabel.h"
 #include "Language/Lang.h"
+#include "Language/LeftBehindWording.h"
 #include "Language/RemovalWording.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -28,9 +31,17 @@ ConfirmSheet::ConfirmSheet(const RemovalPlan &plan, QWidget *parent)
         label->setWordWrap(true);
         stack()->addWidget(label);
     }
+    // Said before the user confirms: moving a bundle ends the helpers running from it.
+    const bool movesAnApp = std::any_of(plan.requests.cbegin(), plan.requests.cend(),
+        [](const RemovalRequest &request) { return request.paths.contains(request.app.url); });
+    if (movesAnApp) {
+        m_stops = new UxLabel(LeftBehindWording::confirmStopsHelpers(), UxTextStyle::callout, uxMuted(), this);
+        m_stops->setWordWrap(true);
+        stack()->addWidget(m_stops);
+    }
     addButtonRow(m_cancel, m_confirm);
     setAccessibleName(m_headline->text());
-    setAccessibleDescription(m_note->text());
+    setAccessibleDescription(m_stops ? m_note->text() + u' ' + m_stops->text() : m_note->text());
     connect(m_cancel, &QAbstractButton::clicked, this, &ConfirmSheet::cancelled);
     connect(m_confirm, &QAbstractButton::clicked, this, &ConfirmSheet::confirmed);
 }

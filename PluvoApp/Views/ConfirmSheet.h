@@ -21,6 +21,8 @@ public:
     UxLabel *headline() const { return m_headline; }
     UxLabel *names() const { return m_names; }
     UxLabel *note() const { return m_note; }
+    /// That running helpers end and moved jobs stop; null when no app bundle moves.
+    UxLabel *stops() const { return m_stops; }
     UxButton *cancelButton() const { return m_cancel; }
     UxButton *confirmButton() const { return m_confirm; }
 
@@ -35,6 +37,7 @@ private:
     UxLabel *m_headline;
     UxLabel *m_names;
     UxLabel *m_note;
+    UxLabel *m_stops = nullptr;
     UxButton *m_cancel;
     UxButton *m_confirm;
 };

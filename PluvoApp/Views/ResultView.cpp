@@ -11,9 +11,11 @@
 #include "Design/UxMinorCardFrame.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
+#include "Language/LeftBehindWording.h"
 #include "Language/PutBackWording.h"
 #include "Language/RemovalWording.h"
 #include "Views/FocusRing.h"
+#include "Views/LeftBehindSection.h"
 #include "Views/ScrollPane.h"
 #include "Views/ShowInFinderLink.h"
 
@@ -61,6 +63,7 @@ ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString 
     : QWidget(parent)
     , m_home(home)
     , m_canPutBack(!report.placements.isEmpty())
+    , m_stoppedSomething(!report.stoppedJobs.isEmpty() || !report.endedHelpers.isEmpty())
 {
     auto *scroll = new ScrollPane(this);
     m_scroll = scroll;
@@ -97,6 +100,9 @@ ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString 
     m_problems = makeProblems(report);
     if (m_problems)
         stack->addWidget(m_problems);
+    m_leftBehind = LeftBehindSection::make(report, m_home, column);
+    if (m_leftBehind)
+        stack->addWidget(m_leftBehind);
     stack->addWidget(makeTrellowBlock());
     m_again = new UxButton(UxButton::Style::primary, L(u"다른 앱 지우기"_s, u"Remove more apps"_s), column);
     m_buttons = new QHBoxLayout;
@@ -153,6 +159,12 @@ void ResultView::showPutBack(const PutBackReport &report)
     m_headline->hide();
     m_putBackHeadline->setWordWrap(true);
     m_stack->insertWidget(index++, m_putBackHeadline);
+    if (m_stoppedSomething) {
+        auto *restarts = new UxLabel(
+            LeftBehindWording::putBackRestartsNothing(), UxTextStyle::body, uxBody(), m_headline->parentWidget());
+        restarts->setWordWrap(true);
+        m_stack->insertWidget(index++, restarts);
+    }
     QList<ProblemRow> rows;
     for (const auto &[path, problem] : sortedByPath(report.notPutBack))
         rows.append({path, PutBackWording::problemText(problem), false});

@@ -34,6 +34,8 @@ public:
     UxLabel *trashNote() const { return m_trashNote; }
     /// Null when every path went to the Trash.
     UxMinorCardFrame *problems() const { return m_problems; }
+    /// Null when the removed apps left nothing on disk worth telling.
+    UxMinorCardFrame *leftBehind() const { return m_leftBehind; }
     UxLinkButton *trellowLink() const { return m_trellowLink; }
     UxButton *againButton() const { return m_again; }
 
@@ -78,12 +80,14 @@ private:
 
     QString m_home;
     bool m_canPutBack = false;
+    bool m_stoppedSomething = false;
     QScrollArea *m_scroll = nullptr;
     QBoxLayout *m_stack = nullptr;
     QBoxLayout *m_buttons = nullptr;
     UxLabel *m_headline = nullptr;
     UxLabel *m_trashNote = nullptr;
     UxMinorCardFrame *m_problems = nullptr;
+    UxMinorCardFrame *m_leftBehind = nullptr;
     UxLinkButton *m_trellowLink = nullptr;
     UxButton *m_again = nullptr;
     UxButton *m_putBack = nullptr;

@@ -2,6 +2,7 @@
 #include "Language/Lang.h"
 #include "Language/ListWording.h"
 #include "Model/AppListModel.h"
+#include "Removal/LeftBehind.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -152,6 +153,15 @@ QCoro::Task<> AppListModel::remove(RemovalPlan given)
         report = co_await std::move(running);
     }
     report.skipped.insert(vetted.dropped);
+    if (self) {
+        QList<AppRow> rows;
+        for (const RemovalRequest &request : std::as_const(given.requests)) {
+            if (const AppRow *row = findRow(request.app.url))
+                rows.append(*row);
+        }
+        // The plan as confirmed, so that what the re-check dropped is told too.
+        report.leftBehind = LeftBehind::of(given.requests, rows, report);
+    }
     std::optional<QString> journal;
     if (journaling) {
         QCoro::Task<std::optional<QString>> writing = journaling(report);

@@ -1,6 +1,7 @@
 #include "Removal/Remover.h"
 
 #include "Language/Lang.h"
+#include "Removal/JobStopper.h"
 #include "System/NoFollowPath.h"
 
 #include <QDir>
@@ -21,6 +22,22 @@ QString parentOf(const QString &path)
     return slash <= 0 ? u"/"_s : path.left(slash);
 }
 
+// Whether the path lies in a Trash already: the macOS ".Trash", a freedesktop "Trash/files" or a
+// volume's ".Trash-<uid>". It went there before this removal; moving it again would count it as
+// moved and freed when nothing was.
+bool isInTrash(const QString &path)
+{
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        if (part == u".Trash" || part.startsWith(u".Trash-"_s))
+            return true;
+        if (part == u"Trash" && parts.at(i + 1) == u"files")
+            return true;
+    }
+    return false;
+}
+
 QString folderChanged()
 {
     return L(u"확인하는 동안 이 항목이 든 폴더가 바뀌어 옮기지 않았습니다"_s,
@@ -29,10 +46,12 @@ QString folderChanged()
 
 } // namespace
 
-Remover::Remover(std::shared_ptr<const Trashing> trasher, SafetyGuard safety, RunningQuery running)
+Remover::Remover(std::shared_ptr<const Trashing> trasher, SafetyGuard safety, RunningQuery running,
+    std::shared_ptr<const ProcessEnding> ending)
     : m_trasher(std::move(trasher))
     , m_safety(std::move(safety))
     , m_running(std::move(running))
+    , m_ending(std::move(ending))
 { }
 
 QCoro::Task<RemovalReport> Remover::run(QList<RemovalRequest> requests) const
@@ -71,7 +90,7 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
         for (const QString &path : request.paths) {
             if (!firstListing(path))
                 continue;
-            if (!QFileInfo::exists(path)) {
+            if (!QFileInfo::exists(path) || isInTrash(path)) {
                 report.skipped.insert(path, SkipReason::pluvoed());
             } else if (path == request.app.url) {
                 if (const auto rejection = self.m_safety.checkApp(path))
@@ -87,6 +106,19 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
         if (pair.bundle)
             bundles.append(*pair.bundle);
         kept.append(std::move(pair));
+    }
+
+    std::optional<JobStopper> stopper;
+    if (self.m_ending)
+        stopper.emplace(self.m_ending, self.m_safety.home());
+    // The user confirmed removing these apps: a helper left running from a bundle in the Trash
+    // would go on prompting or syncing for an app that is gone.
+    if (stopper && !bundles.isEmpty()) {
+        QStringList realBundles;
+        for (const TrashItem &bundle : std::as_const(bundles))
+            realBundles.append(bundle.folder + bundle.path.mid(bundle.path.lastIndexOf(u'/')));
+        QCoro::Task<QStringList> ending = stopper->endHelpers(realBundles);
+        report.endedHelpers = co_await std::move(ending);
     }
 
     const QStringList trashedBundles = co_await self.trash(bundles, report);
@@ -107,6 +139,11 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
             report.skipped.insert(path, SkipReason::appNotRemoved());
     }
     co_await self.trash(leftovers, report);
+    // Only now: a job whose property list stayed (its move failed) is still the system's to run.
+    if (stopper) {
+        QCoro::Task<QStringList> stopping = stopper->stopMovedJobs(report);
+        report.stoppedJobs = co_await std::move(stopping);
+    }
 
     for (const RemovalRequest &request : std::as_const(requests)) {
         if (gone.contains(request.app.url))

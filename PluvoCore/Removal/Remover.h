@@ -2,6 +2,7 @@
 
 #include "Records/RemovalReport.h"
 #include "Records/RemovalRequest.h"
+#include "Removal/ProcessEnding.h"
 #include "Removal/SafetyGuard.h"
 #include "Removal/Trashing.h"
 
@@ -12,13 +13,16 @@
 #include <memory>
 
 /// Executes a confirmed removal: skips running applications, vanished and refused paths, trashes
-/// all bundles in one batch and then the leftovers of the applications whose bundle went.
+/// all bundles in one batch and then the leftovers of the applications whose bundle went. With a
+/// way to end processes, it ends the apps' helpers before their bundles move and stops the jobs of
+/// the user's launch agents it moved.
 class Remover final
 {
 public:
     using RunningQuery = std::function<QCoro::Task<QSet<QString>>()>;
 
-    Remover(std::shared_ptr<const Trashing> trasher, SafetyGuard safety, RunningQuery running);
+    Remover(std::shared_ptr<const Trashing> trasher, SafetyGuard safety, RunningQuery running,
+        std::shared_ptr<const ProcessEnding> ending = {});
 
     /// Every path of every request ends up in the report as trashed, failed or skipped.
     QCoro::Task<RemovalReport> run(QList<RemovalRequest> requests) const;
@@ -37,4 +41,5 @@ private:
     std::shared_ptr<const Trashing> m_trasher;
     SafetyGuard m_safety;
     RunningQuery m_running;
+    std::shared_ptr<const ProcessEnding> m_ending;
 };

@@ -137,10 +137,25 @@ TEST(CliJsonShape, Remove)
     expectShape(done.json()[u"plan"_s], plan, "plan");
     const QJsonValue report = done.json()[u"report"_s];
     expectShape(report,
-        {{u"trashed"_s, array}, {u"failed"_s, object}, {u"skipped"_s, object}, {u"removedApps"_s, array}}, "report");
+        {{u"trashed"_s, array}, {u"failed"_s, object}, {u"skipped"_s, object}, {u"removedApps"_s, array},
+            {u"endedHelpers"_s, array}, {u"stoppedJobs"_s, array}, {u"leftBehind"_s, object}},
+        "report");
     expectStrings(report[u"trashed"_s], "trashed");
     expectStrings(report[u"removedApps"_s], "removedApps");
     EXPECT_EQ(report[u"removedApps"_s].toArray().size(), 2);
+    // Example shares a group container with Other and has an item in the system Library.
+    const QJsonObject leftBehind = report[u"leftBehind"_s].toObject();
+    EXPECT_FALSE(leftBehind.isEmpty());
+    QStringList reasons;
+    for (const QJsonValue &items : leftBehind) {
+        for (const QJsonValue &each : items.toArray()) {
+            const bool shared = each[u"reason"_s].toString() == u"shared"_s;
+            const Shape line {{u"path"_s, string}, {u"reason"_s, string}, {u"next"_s, string}};
+            expectShape(each, shared ? plus(line, {{u"sharedWith"_s, string}}) : line, "leftBehind");
+            reasons.append(each[u"reason"_s].toString());
+        }
+    }
+    EXPECT_TRUE(reasons.contains(u"needsAdministrator"_s)) << reasons.join(u' ').toStdString();
 }
 
 TEST(CliJsonShape, Check)

@@ -203,6 +203,9 @@ TEST_F(AppListModelRemoval, RemoveMovesThroughRemovingToDoneCountingOnlyTrashedB
     RemovalReport expected;
     expected.trashed = {listed.url};
     expected.failed = {{u"/L/listed"_s, u"busy"_s}};
+    // What stays: the item in the system area; the failed one is told among what did not move.
+    expected.leftBehind = {{listed.url,
+        {{.path = u"/L/listed-sys"_s, .reason = LeftBehindItem::Reason::needsAdministrator, .sharedWith = {}}}}};
     EXPECT_EQ(h.model().phase(), Phase::done(expected, 100));
     EXPECT_EQ(h.model().selected(), QSet<QString> {listed.id()}) << "no reload after a removal";
 

@@ -250,3 +250,21 @@ TEST_F(RemoverTest, AnItemListedByTwoAppsIsHandledOnce)
     EXPECT_EQ(trasher->calls(), (QList<QStringList> {{editor.url, viewer.url}, {shared}}));
     EXPECT_EQ(report.trashed, (QStringList {editor.url, viewer.url, shared}));
 }
+
+TEST_F(RemoverTest, WhatIsAlreadyInATrashIsNeverCountedAsMoved)
+{
+    const QStringList inTrash {
+        app(u"~/.Trash/Old.app"_s, u"com.example.old"_s).url,
+        app(u"~/.local/share/Trash/files/Older.app"_s, u"com.example.older"_s).url,
+        app(u"/Volumes/Disk/.Trash-1000/files/Oldest.app"_s, u"com.example.oldest"_s).url,
+    };
+    for (const QString &bundle : inTrash) {
+        SCOPED_TRACE(bundle.toStdString());
+        const RemovalReport report = run({{.app = {.url = bundle, .bundleID = {}, .name = {}}, .paths = {bundle}}});
+
+        EXPECT_TRUE(report.trashed.isEmpty());
+        EXPECT_TRUE(report.removedApps.isEmpty());
+        EXPECT_EQ(report.skipped.value(bundle), SkipReason::pluvoed());
+    }
+    EXPECT_TRUE(trasher->calls().isEmpty());
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Removal/ProcessEnding.h"
+
+/// Ends processes by the terminate signal, only those of the user running us (all of whose ids
+/// are ours): the stand-in for launchd stopping a job and for the workspace quitting a helper.
+class OwnProcessEnding final : public ProcessEnding
+{
+public:
+    QCoro::Task<QStringList> end(Choice choose) const override;
+
+    /// The same, blocking: reads the process table and signals on the calling thread.
+    static QStringList endNow(const Choice &choose);
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Records/LeftBehindItem.h"
+
+/// How the result of a removal tells what stayed on disk: the window and the command line say
+/// the same.
+namespace LeftBehindWording {
+
+/// The label above the items that stayed.
+QString label();
+/// Why the item stayed.
+QString reason(const LeftBehindItem &item);
+/// What a person can do about it.
+QString next(const LeftBehindItem &item);
+/// The reason's stable name in JSON.
+QString key(LeftBehindItem::Reason reason);
+/// Whether the item is still where it was, so that it can be shown in the file manager.
+bool isInPlace(const LeftBehindItem &item);
+
+/// The confirmation's word that running helpers end and moved jobs stop.
+QString confirmStopsHelpers();
+/// What putting back does not do for the jobs and helpers a removal stopped.
+QString putBackRestartsNothing();
+
+} // namespace LeftBehindWording

@@ -1,0 +1,108 @@
+#include "Removal/JobStopper.h"
+
+#include "Discovery/BackgroundActivity.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? u"/"_s : path.left(slash);
+}
+
+QString nameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// The same path with its folder's links resolved, as a process's executable is reported;
+// the item itself may be gone, its folder is not.
+QString realPathOf(const QString &path)
+{
+    const QString folder = QFileInfo(parentOf(path)).canonicalFilePath();
+    return folder.isEmpty() ? QString() : folder + u'/' + nameOf(path);
+}
+
+bool isWithin(const QString &path, const QString &item)
+{
+    return !item.isEmpty() && (path == item || path.startsWith(item + u'/'));
+}
+
+} // namespace
+
+JobStopper::JobStopper(std::shared_ptr<const ProcessEnding> ending, QString home)
+    : m_ending(std::move(ending))
+    , m_agents(QDir::cleanPath(home) + u"/Library/LaunchAgents"_s)
+{ }
+
+QCoro::Task<QStringList> JobStopper::endHelpers(QStringList bundles) const
+{
+    if (bundles.isEmpty())
+        co_return QStringList();
+    const ProcessEnding::Choice helper = [bundles](const QString &executable) {
+        for (const QString &bundle : bundles) {
+            if (!executable.startsWith(bundle + u'/'))
+                continue;
+            // The app itself runs from "Contents/MacOS"; a nested helper app has its own.
+            return parentOf(executable) != bundle + u"/Contents/MacOS"_s;
+        }
+        return false;
+    };
+    QCoro::Task<QStringList> ending = m_ending->end(helper);
+    co_return co_await std::move(ending);
+}
+
+QMap<QString, QString> JobStopper::movedJobPrograms(const RemovalReport &report) const
+{
+    QMap<QString, QString> programs;
+    for (const QString &path : report.trashed) {
+        // Only the user's own agents: a job in a system area is not the user's to stop.
+        if (parentOf(path) != m_agents || !path.endsWith(u".plist"_s))
+            continue;
+        const auto placement = report.placements.constFind(path);
+        if (placement == report.placements.cend())
+            continue;
+        // Read where the file went, so that what is stopped is what was moved.
+        const std::optional<BackgroundActivity::Job> job = BackgroundActivity::job(placement->path);
+        if (!job || !job->program)
+            continue;
+        const QString program = QDir::cleanPath(*job->program);
+        for (const QString &moved : report.trashed) {
+            const auto went = report.placements.constFind(moved);
+            if (went == report.placements.cend())
+                continue;
+            for (const QString &before : {moved, realPathOf(moved)}) {
+                if (!isWithin(program, before))
+                    continue;
+                const QString now = realPathOf(went->path);
+                if (!now.isEmpty())
+                    programs.insert(path, now + program.mid(before.size()));
+            }
+        }
+    }
+    return programs;
+}
+
+QCoro::Task<QStringList> JobStopper::stopMovedJobs(RemovalReport report) const
+{
+    const QMap<QString, QString> programs = movedJobPrograms(report);
+    if (programs.isEmpty())
+        co_return QStringList();
+    const QList<QString> values = programs.values();
+    const QSet<QString> wanted(values.cbegin(), values.cend());
+    const ProcessEnding::Choice running = [wanted](const QString &executable) { return wanted.contains(executable); };
+    QCoro::Task<QStringList> ending = m_ending->end(running);
+    const QStringList asked = co_await std::move(ending);
+    QStringList stopped;
+    for (auto it = programs.cbegin(); it != programs.cend(); ++it) {
+        if (asked.contains(it.value()))
+            stopped.append(it.key());
+    }
+    co_return stopped;
+}

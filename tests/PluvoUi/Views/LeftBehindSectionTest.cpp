@@ -1,0 +1,88 @@
+#include "Views/LeftBehindSection.h"
+
+#include "Design/UxFigLabel.h"
+#include "Design/UxLinkButton.h"
+#include "Design/UxMinorCardFrame.h"
+#include "LanguageScope.h"
+#include "Records/AppRow.h"
+#include "Views/ConfirmSheet.h"
+#include "Views/ResultView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const auto home = u"/Users/ana"_s;
+const AppIdentity example {
+    .url = u"/Applications/Example.app"_s, .bundleID = u"com.example.app"_s, .name = u"Example"_s};
+
+RemovalReport reportLeaving()
+{
+    RemovalReport report;
+    report.trashed = {example.url, home + u"/Library/LaunchAgents/com.example.app.agent.plist"_s};
+    report.removedApps = {example};
+    report.leftBehind = {{example.url,
+        {{u"/Library/Application Support/Example"_s, LeftBehindItem::Reason::needsAdministrator, {}},
+            {home + u"/Library/Group Containers/TEAM.shared"_s, LeftBehindItem::Reason::shared, u"Other"_s},
+            {home + u"/Library/LaunchAgents/com.example.app.agent.plist"_s, LeftBehindItem::Reason::stillListed, {}}}}};
+    return report;
+}
+
+QWidget *rowOf(const QWidget &card, const QString &path)
+{
+    return card.findChild<QWidget *>(path);
+}
+
+} // namespace
+
+TEST(LeftBehindSection, EachLineSaysWhyAndWhatToDoAndRevealsWhatIsInPlace)
+{
+    const LanguageScope language(Lang::en);
+    const ResultView view(reportLeaving(), 100, home);
+    const UxMinorCardFrame *card = view.leftBehind();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->findChild<UxFigLabel *>()->text(), u"LEFT BEHIND"_s);
+
+    const QWidget *system = rowOf(*card, u"/Library/Application Support/Example"_s);
+    ASSERT_TRUE(system);
+    EXPECT_TRUE(system->accessibleName().contains(u"needs an administrator"_s));
+    EXPECT_TRUE(system->findChild<UxLinkButton *>()) << "Show in Finder";
+
+    const QWidget *shared = rowOf(*card, home + u"/Library/Group Containers/TEAM.shared"_s);
+    ASSERT_TRUE(shared);
+    EXPECT_TRUE(shared->accessibleName().contains(u"Shared with Other"_s));
+
+    const QWidget *job = rowOf(*card, home + u"/Library/LaunchAgents/com.example.app.agent.plist"_s);
+    ASSERT_TRUE(job);
+    EXPECT_TRUE(job->accessibleName().contains(u"Login Items & Extensions"_s));
+    EXPECT_FALSE(job->findChild<UxLinkButton *>()) << "it is in the Trash, not where it was";
+}
+
+TEST(LeftBehindSection, KoreanSaysItInKoreanAndNothingLeftHasNoCard)
+{
+    const LanguageScope language(Lang::ko);
+    const ResultView view(reportLeaving(), 100, home);
+    ASSERT_TRUE(view.leftBehind());
+    EXPECT_EQ(view.leftBehind()->findChild<UxFigLabel *>()->text(), u"남겨 둔 항목"_s);
+
+    RemovalReport clean = reportLeaving();
+    clean.leftBehind.clear();
+    EXPECT_FALSE(ResultView(clean, 100, home).leftBehind());
+}
+
+TEST(LeftBehindSection, TheConfirmationSaysHelpersEndOnlyWhenAnAppMoves)
+{
+    const LanguageScope language(Lang::en);
+    const AppRow row {.app = example};
+    RemovalPlan withApp;
+    withApp.add(row, {example.url});
+    EXPECT_TRUE(ConfirmSheet(withApp).stops());
+
+    RemovalPlan leftoversOnly;
+    leftoversOnly.add(row, {home + u"/Library/Caches/com.example.app"_s});
+    EXPECT_FALSE(ConfirmSheet(leftoversOnly).stops());
+}
