@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "CheckCommand.h"
+#include "ExcludeCommand.h"
 #include "ListCommand.h"
 #include "OrphansCommand.h"
 #include "ProtectCommand.h"
@@ -31,6 +32,9 @@ const QList<CliCommand> &all()
         {u"protect"_s, u"APP..."_s, {}, {}, required, &runProtect},
         {u"unprotect"_s, u"APP..."_s, {}, {}, required, &runUnprotect},
         {u"protected"_s, u"[--json]"_s, {u"json"_s}, {}, none, &runProtected},
+        {u"exclude"_s, u"PATH..."_s, {}, {}, required, &runExclude},
+        {u"include"_s, u"PATH..."_s, {}, {}, required, &runInclude},
+        {u"excluded"_s, u"[--json]"_s, {u"json"_s}, {}, none, &runExcluded},
     };
     return table;
 }

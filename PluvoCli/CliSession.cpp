@@ -3,6 +3,7 @@
 #include "AppResolver.h"
 #include "Language/Lang.h"
 #include "Leftovers/FullDiskAccessProbe.h"
+#include "Platform/Exclusions.h"
 #include "Platform/ProtectedApps.h"
 #include "Platform/TrashFolders.h"
 
@@ -20,11 +21,15 @@ std::unique_ptr<CliSession> CliSession::open(const CliArguments &arguments, CliC
         && FullDiskAccessProbe::status(FullDiskAccessProbe::defaultProbes(paths.home))
             != FullDiskAccessProbe::Status::denied;
     auto model = PluvoEnvironment::makeModel(paths, canReadContainers);
-    // A damaged list protects nothing it cannot read, and says so on every run until it is mended.
+    // A damaged list says so on every run until it is mended, and every removal refuses meanwhile.
     const ProtectedApps::Reading protectedApps = ProtectedApps::read(ProtectedApps::fileOf(paths.home));
     if (!protectedApps.isUsable())
         console.error(protectedApps.problem);
     model->setProtected(QSet<QString>(protectedApps.bundleIDs.cbegin(), protectedApps.bundleIDs.cend()));
+    const Exclusions::Reading excluded = Exclusions::read(Exclusions::fileOf(paths.home));
+    if (!excluded.isUsable())
+        console.error(excluded.problem);
+    model->setExcluded(excluded.paths);
     return std::unique_ptr<CliSession>(new CliSession(std::move(paths), canReadContainers, std::move(model), console));
 }
 

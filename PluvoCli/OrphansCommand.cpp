@@ -78,11 +78,13 @@ QCoro::Task<CliExit> removeGroups(
         if (!chosen.contains(*group))
             chosen.append(*group);
     }
-    const RemovalPlan plan = OrphanSearch::plan(chosen, sizes);
-    if (const QString refusal = session.model().vetPlan(plan).refusal; !refusal.isEmpty()) {
-        console.error(L(u"아무것도 옮기지 않았습니다: "_s, u"nothing moved: "_s) + refusal);
+    // Items never to offer stay out of the plan from the start.
+    const VettedPlan vetted = session.model().vetPlan(OrphanSearch::plan(chosen, sizes));
+    if (!vetted.refusal.isEmpty()) {
+        console.error(L(u"아무것도 옮기지 않았습니다: "_s, u"nothing moved: "_s) + vetted.refusal);
         co_return CliExit::incomplete;
     }
+    const RemovalPlan plan = vetted.plan;
     const QJsonObject planned = planJson(plan, chosen);
     if (!json) {
         console.print(RemovalWording::confirmHeadline(plan));

@@ -14,6 +14,7 @@
 #include "Leftovers/OrphanFinder.h"
 #include "Platform/AccessProbe.h"
 #include "Platform/AppTermination.h"
+#include "Platform/Exclusions.h"
 #include "Platform/OrphanSearch.h"
 #include "Platform/ProtectedApps.h"
 #include "Platform/PutBack.h"
@@ -158,7 +159,17 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     applyProtected(protectedApps.bundleIDs);
     if (!protectedApps.isUsable())
         showNotice(protectedApps.problem);
+    readExclusions();
     followPhase();
+}
+
+void MainView::readExclusions()
+{
+    const Exclusions::Reading excluded = Exclusions::read(Exclusions::fileOf(m_paths.home));
+    if (excluded.isUsable())
+        m_model->setExcluded(excluded.paths);
+    else
+        showNotice(excluded.problem);
 }
 
 MainView::~MainView()
@@ -496,6 +507,7 @@ void MainView::becameActive()
     const QSet<QString> now(protectedApps.bundleIDs.cbegin(), protectedApps.bundleIDs.cend());
     if (protectedApps.isUsable() && now != m_model->protectedIDs())
         applyProtected(protectedApps.bundleIDs);
+    readExclusions();
     const auto refresh = [](QPointer<MainView> view) -> QCoro::Task<> {
         if (!view->m_canReadContainers) {
             const QString home = view->m_paths.home;

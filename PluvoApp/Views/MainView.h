@@ -116,6 +116,8 @@ protected:
 private:
     /// Whether the settings as they are now forbid any removal; the notice then says why.
     bool refusesRemoval(const RemovalPlan &plan);
+    /// Takes the items never to offer from their list; a list that cannot be read shows its problem.
+    void readExclusions();
     QWidget *buildHeader();
     QWidget *buildPanes();
     void ensurePanes();

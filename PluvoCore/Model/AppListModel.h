@@ -147,6 +147,9 @@ public:
     void setProtected(QSet<QString> bundleIDs);
     const QSet<QString> &protectedIDs() const { return m_protected; }
     bool isProtected(const AppRow &row) const;
+    // Items never to offer again: never planned, nor anything inside them.
+    void setExcluded(QStringList paths);
+    const QStringList &excludedPaths() const { return m_excluded; }
 
     // Drops and removal.
     QCoro::Task<DropResult> drop(QList<QString> paths);
@@ -227,6 +230,7 @@ private:
     std::optional<QString> m_focusSettling;
     QSet<QString> m_runningSet;
     QSet<QString> m_protected;
+    QStringList m_excluded;
     QSet<QString> m_inTrash; ///< ids of rows whose bundle lies in the Trash
 
     /// The Library reading every scan of one generation answers from, started by the first of them.

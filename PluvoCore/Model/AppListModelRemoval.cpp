@@ -109,7 +109,7 @@ std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
         const QSet<QString> checked = row.checkedPaths();
         QStringList taken;
         for (const QString &path : candidates) {
-            if (checked.contains(path))
+            if (checked.contains(path) && !PlanVetting::isExcluded(path, m_excluded))
                 taken.append(path);
         }
         plan.add(row, taken);

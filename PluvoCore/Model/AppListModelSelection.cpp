@@ -253,6 +253,14 @@ bool AppListModel::isProtected(const AppRow &row) const
     return !row.app.bundleID.isEmpty() && m_protected.contains(row.app.bundleID);
 }
 
+void AppListModel::setExcluded(QStringList paths)
+{
+    if (paths == m_excluded)
+        return;
+    m_excluded = std::move(paths);
+    Q_EMIT changed();
+}
+
 void AppListModel::setProtected(QSet<QString> bundleIDs)
 {
     m_protected = std::move(bundleIDs);

@@ -205,6 +205,11 @@ TEST(CliJsonShape, ProtectedAndOrphans)
     expectShape(listed.json()[u"protected"_s][0], {{u"bundleID"_s, string}, {u"apps"_s, array}}, "protected");
     expectShape(listed.json()[u"protected"_s][0][u"apps"_s][0], {{u"path"_s, string}, {u"name"_s, string}}, "app");
 
+    ASSERT_EQ(h.run({u"exclude"_s, h.exampleCache}).exitCode, 0);
+    const CliRun excluded = h.run({u"excluded"_s, u"--json"_s});
+    EXPECT_EQ(excluded.json().keys(), QStringList {u"excluded"_s});
+    expectShape(excluded.json()[u"excluded"_s][0], {{u"path"_s, string}, {u"exists"_s, boolean}}, "excluded");
+
     h.mac().userFolder(u"Caches"_s, u"com.gone.editor"_s, 4096);
     const QStringList runs[] = {{u"orphans"_s, u"--json"_s}, {u"orphans"_s, u"--sizes"_s, u"--json"_s}};
     for (const QStringList &arguments : runs) {

@@ -3,6 +3,7 @@
 #include "Design/UxButton.h"
 #include "Design/UxLabel.h"
 #include "Design/UxMinorCardFrame.h"
+#include "Platform/Exclusions.h"
 #include "Platform/ProtectedApps.h"
 #include "Views/BottomBar.h"
 #include "Views/ConfirmSheet.h"
@@ -101,4 +102,31 @@ TEST(SettingsAtRemoval, ADamagedProtectedListRefusesTheRemovalWithItsFileAndWhy)
         << window.view().notice()->toStdString();
     EXPECT_TRUE(QFile::exists(beta));
     EXPECT_TRUE(window.trash().trashed().isEmpty());
+}
+
+TEST(SettingsAtRemoval, ExcludedItemsAreNeverPlannedAndOneExcludedWhileTheConfirmationIsUpStays)
+{
+    QTemporaryDir config;
+    const ConfigHome home(config.path());
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    const QString excludedFile = config.path() + u"/Trellow Pluvo/excluded.json"_s;
+    ASSERT_TRUE(Exclusions::change(excludedFile, {window.alphaCache()}, true).isUsable());
+    // As the window takes the list when it starts or comes to the front.
+    window.model().setExcluded(Exclusions::read(excludedFile).paths);
+    ConfirmSheet *sheet = openSheetFor(window, u"Alpha"_s);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(window.view().pendingPlan());
+    EXPECT_FALSE(window.view().pendingPlan()->sizes.contains(window.alphaCache())) << "never planned";
+
+    ASSERT_TRUE(Exclusions::change(excludedFile, {window.alphaSupport()}, true).isUsable());
+    QTest::keyClick(sheet, Qt::Key_Return);
+
+    ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
+    const ResultView &result = *window.view().resultView();
+    EXPECT_TRUE(reasonShownFor(result, window.alphaSupport()).contains(u"you chose never to be offered this item"_s))
+        << reasonShownFor(result, window.alphaSupport()).toStdString();
+    EXPECT_TRUE(window.trash().trashed().contains(window.bundle(u"Alpha"_s)));
+    EXPECT_TRUE(QFile::exists(window.alphaCache()));
+    EXPECT_TRUE(QFile::exists(window.alphaSupport()));
 }
