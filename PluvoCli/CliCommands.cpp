@@ -6,6 +6,7 @@
 #include "OrphansCommand.h"
 #include "ProtectCommand.h"
 #include "RemoveCommand.h"
+#include "ResetCommand.h"
 #include "ScanCommand.h"
 #include "UndoCommand.h"
 
@@ -17,7 +18,8 @@ const QList<CliCommand> &all()
 {
     using enum CliCommand::Operands;
     static const QList<CliCommand> table {
-        {u"list"_s, u"[--unused] [--sizes] [--json]"_s, {u"unused"_s, u"sizes"_s, u"json"_s}, {}, none, &runList},
+        {u"list"_s, u"[--unused] [--sizes] [--sort name|size|last-used] [--json]"_s,
+            {u"unused"_s, u"sizes"_s, u"json"_s}, {u"sort"_s}, none, &runList},
         {u"scan"_s, u"[--no-containers] [--sizes] [--json] APP..."_s, {u"no-containers"_s, u"sizes"_s, u"json"_s}, {},
             required, &runScan},
         {u"remove"_s,
@@ -25,6 +27,8 @@ const QList<CliCommand> &all()
             u"[--related] [--no-containers] [--json] APP..."_s,
             {u"dry-run"_s, u"yes"_s, u"keep-app"_s, u"no-name-matches"_s, u"related"_s, u"no-containers"_s, u"json"_s},
             {u"exclude"_s}, required, &runRemove},
+        {u"reset"_s, u"[--dry-run] [--yes|-y] [--json] APP..."_s, {u"dry-run"_s, u"yes"_s, u"json"_s}, {}, required,
+            &runReset},
         {u"check"_s, u"[--app] [--json] PATH..."_s, {u"app"_s, u"json"_s}, {}, required, &runCheck},
         {u"undo"_s, u"[--list] [--json]"_s, {u"list"_s, u"json"_s}, {}, none, &runUndo},
         {u"orphans"_s, u"[--sizes] [--json]\n--remove [--dry-run] [--yes|-y] [--json] IDENTIFIER..."_s,

@@ -2,7 +2,9 @@
 
 #include "CliJson.h"
 #include "Language/Format.h"
+#include "Language/Lang.h"
 #include "Language/ListWording.h"
+#include "Model/ListOrder.h"
 
 #include <QJsonArray>
 
@@ -30,6 +32,18 @@ QJsonObject appJson(const AppRow &row, bool isProtected, bool sizes)
 
 QCoro::Task<CliExit> runList(CliSession &session, CliArguments arguments)
 {
+    const QStringList sortWords = arguments.valuesOf(u"sort"_s);
+    ListSort sort = ListSort::name;
+    if (!sortWords.isEmpty()) {
+        const std::optional<ListSort> named = ListOrder::fromName(sortWords.constLast());
+        if (sortWords.size() > 1 || !named) {
+            session.console().error(L(u"--sort는 한 번, name, size, last-used 중 하나로 주세요: "_s,
+                                        u"--sort takes one of name, size, last-used, once: "_s)
+                + sortWords.join(u' '));
+            co_return CliExit::usage;
+        }
+        sort = *named;
+    }
     co_await session.load();
     AppListModel &model = session.model();
     // The list is still printed, without the apps of the folders that could not be read.
@@ -37,8 +51,10 @@ QCoro::Task<CliExit> runList(CliSession &session, CliArguments arguments)
     if (!unreadable.isEmpty())
         session.console().error(ListWording::unreadableFolders(unreadable));
     model.setFilter(arguments.has(u"unused"_s) ? ListFilter::unused : ListFilter::all);
+    model.setSort(sort);
     const bool sizes = arguments.has(u"sizes"_s);
-    if (sizes) {
+    // Ordering by size needs every size, whether or not they are printed.
+    if (sizes || sort == ListSort::size) {
         QStringList ids;
         for (const AppRow &row : model.visibleRows())
             ids.append(row.id());

@@ -9,11 +9,15 @@
 #include "Views/AppListView.h"
 #include "Views/AppRowsView.h"
 #include "Views/BottomBar.h"
+#include "Views/FilterBar.h"
 #include "Views/MainView.h"
 #include "Views/PathCheckBox.h"
+#include "Views/ResetController.h"
+#include "Views/ResetSheet.h"
 #include "Views/ResultView.h"
 #include "Views/SegmentButton.h"
 #include "Views/SheetHost.h"
+#include "Views/SortPicker.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -213,6 +217,7 @@ bool ScreenshotTour::shoot(MainView &view, const QString &state, Lang lang, Mome
         QImage image = view.grab().toImage();
         image = withSheet(image, *view.accessSheet());
         image = withSheet(image, *view.confirmSheet());
+        image = withSheet(image, *view.resetController()->host());
         const QString file
             = m_folder.filePath(state + u'-' + lang.rawValue() + (dark ? u"-dark"_s : u"-light"_s) + u".png"_s);
         if (!image.save(file))
@@ -324,6 +329,22 @@ bool ScreenshotTour::run(Lang lang)
     if (!shoot(view, u"empty-search"_s, lang))
         return false;
     model.setQuery(QString());
+    model.setSort(ListSort::size);
+    view.listView()->filterBar()->sortPicker()->setFocus(Qt::TabFocusReason);
+    if (!shoot(view, u"sorted"_s, lang))
+        return false;
+    model.setSort(ListSort::name);
+
+    ResetController &reset = *view.resetController();
+    reset.request(richestRows(model, 1).first());
+    if (!spinUntil([&] { return reset.sheet() != nullptr; }) || !shoot(view, u"reset"_s, lang))
+        return false;
+    reset.sheet()->confirmButton()->click();
+    if (!spinUntil([&] { return isPhase(model, AppListPhase::Case::done); }) || !shoot(view, u"result-reset"_s, lang))
+        return false;
+    view.startAgain();
+    if (!spinUntil([&] { return everyRowScanned(model); }))
+        return false;
 
     // The app whose agent runs, with one of its items unticked: the result tells what stayed.
     model.toggle(demo.agentApp());

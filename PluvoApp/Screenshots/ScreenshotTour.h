@@ -10,8 +10,8 @@ class MainView;
 /// Walks the window through its main states on a generated sample Mac, as a person would use it,
 /// and saves each state as a PNG file in light and dark appearance: the Full Disk Access sheet
 /// at start-up, the unused list with its summary, the detail pane of two picked apps, the
-/// confirmation sheet, the removal under way, the result with problems, the empty states and the
-/// result with nothing moved.
+/// confirmation sheet, the removal under way, the result with problems, the empty states, the list
+/// sorted by size, the reset sheet and its result, and the result with nothing moved.
 class ScreenshotTour final
 {
 public:

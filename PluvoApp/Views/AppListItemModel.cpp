@@ -41,7 +41,21 @@ void AppListItemModel::refresh()
     const bool sameRows = rows.size() == m_rows.size()
         && std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(),
             [](const AppRow &a, const AppRow &b) { return a.id() == b.id(); });
-    if (!sameRows) {
+    if (!sameRows && isReordering(rows)) {
+        // The same apps in another order (a new sort, a size that arrived): the view keeps its
+        // place and its current row, which a reset would throw away.
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        QStringList ids;
+        for (const QModelIndex &index : before)
+            ids.append(index.data(idRole).toString());
+        m_rows = rows;
+        QModelIndexList after;
+        for (qsizetype i = 0; i < before.size(); ++i)
+            after.append(ids[i].isEmpty() ? before[i] : indexOf(ids[i]));
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    } else if (!sameRows) {
         beginResetModel();
         m_rows = rows;
         endResetModel();
@@ -51,6 +65,16 @@ void AppListItemModel::refresh()
             Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
     }
     Q_EMIT refreshed();
+}
+
+bool AppListItemModel::isReordering(const QList<AppRow> &rows) const
+{
+    if (rows.size() != m_rows.size())
+        return false;
+    QSet<QString> shown;
+    for (const AppRow &row : m_rows)
+        shown.insert(row.id());
+    return std::all_of(rows.cbegin(), rows.cend(), [&](const AppRow &row) { return shown.contains(row.id()); });
 }
 
 const AppRow *AppListItemModel::rowAt(const QModelIndex &index) const

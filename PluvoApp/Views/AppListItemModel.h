@@ -52,6 +52,8 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    /// Whether `rows` are the apps shown now, in another order.
+    bool isReordering(const QList<AppRow> &rows) const;
     const AppRow *rowAt(const QModelIndex &index) const;
     QString statusText(const AppRow &row) const;
     bool isCheckable(const AppRow &row) const;

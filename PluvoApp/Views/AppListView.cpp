@@ -15,6 +15,7 @@
 #include "Views/AppRowsView.h"
 #include "Views/FilterBar.h"
 #include "Views/Hairline.h"
+#include "Views/SortPicker.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -125,6 +126,7 @@ void AppListView::refresh()
     const bool searching = m_model.isSearching();
     const AppListModel::Counts counts = m_model.counts();
     m_filterBar->setState(m_model.filter(), counts.all, counts.unused);
+    m_filterBar->sortPicker()->setSort(m_model.sort());
     m_filterBar->setVisible(!searching);
     m_filterLine->setVisible(!searching);
 

@@ -2,6 +2,7 @@
 
 #include "Language/Lang.h"
 #include "Language/ListWording.h"
+#include "Language/ResetWording.h"
 #include "Views/AppListItemModel.h"
 #include "Views/AppRowDelegate.h"
 #include "Views/AppRowsView.h"
@@ -150,6 +151,7 @@ QStringList AppRowAccessible::actionNames() const
     if (at.data(AppListItemModel::runningRole).toBool())
         names.append(quitAction());
     names.append(protectAction());
+    names.append(ResetWording::action());
     return names;
 }
 
@@ -167,6 +169,8 @@ QString AppRowAccessible::localizedActionDescription(const QString &name) const
         return L(u"앱의 파일을 보여줍니다"_s, u"Shows the app's files"_s);
     if (name == quitAction())
         return L(u"앱을 종료합니다"_s, u"Asks the app to quit"_s);
+    if (name == ResetWording::action())
+        return ResetWording::actionDescription();
     return QAccessibleActionInterface::localizedActionDescription(name);
 }
 
@@ -183,6 +187,8 @@ void AppRowAccessible::doAction(const QString &name)
         m_view->quitRow(at);
     else if (name == protectAction())
         m_view->toggleProtection(at);
+    else if (name == ResetWording::action())
+        m_view->resetRow(at);
 }
 
 QStringList AppRowAccessible::keyBindingsForAction(const QString &name) const
@@ -193,6 +199,8 @@ QStringList AppRowAccessible::keyBindingsForAction(const QString &name) const
         return {u"Menu"_s};
     if (name == protectAction())
         return {AppRowsView::protectKey.toString(QKeySequence::NativeText)};
+    if (name == ResetWording::action())
+        return {AppRowsView::resetKey.toString(QKeySequence::NativeText)};
     return {};
 }
 

@@ -23,6 +23,7 @@ AppRowsAccessible::AppRowsAccessible(AppRowsView *view)
     // The view outlives its interface, which Qt deletes with the widget or on its own.
     m_connections = {
         QObject::connect(items, &QAbstractItemModel::modelReset, view, [this] { forgetRows(); }),
+        QObject::connect(items, &QAbstractItemModel::layoutChanged, view, [this] { forgetRows(); }),
         QObject::connect(items, &QAbstractItemModel::dataChanged, view,
             [this](const QModelIndex &first, const QModelIndex &last) { rowsChanged(first.row(), last.row()); }),
     };
@@ -51,7 +52,7 @@ AppRowsView *AppRowsAccessible::view() const
 
 void AppRowsAccessible::forgetRows()
 {
-    // The rows' positions change with a reset, so their interfaces go and are made afresh.
+    // The rows' positions change with a reset or a new order, so their interfaces go and are made afresh.
     const QHash<int, QAccessible::Id> rows = std::exchange(m_rows, {});
     for (const QAccessible::Id id : rows)
         QAccessible::deleteAccessibleInterface(id);

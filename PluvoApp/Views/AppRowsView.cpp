@@ -5,6 +5,7 @@
 #include "Design/UxFocusRing.h"
 #include "Language/Lang.h"
 #include "Language/ListWording.h"
+#include "Language/ResetWording.h"
 #include "Model/AppListModel.h"
 #include "Views/AppListItemModel.h"
 #include "Views/AppRowDelegate.h"
@@ -23,6 +24,7 @@
 using namespace Qt::StringLiterals;
 
 const QKeySequence AppRowsView::protectKey(Qt::CTRL | Qt::Key_P);
+const QKeySequence AppRowsView::resetKey(Qt::CTRL | Qt::Key_R);
 
 AppRowsView::AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *parent)
     : QListView(parent)
@@ -141,6 +143,13 @@ void AppRowsView::toggleProtection(const QModelIndex &index)
     Q_EMIT protectRequested(id, !index.data(AppListItemModel::protectedRole).toBool());
 }
 
+void AppRowsView::resetRow(const QModelIndex &index)
+{
+    const QString id = index.data(AppListItemModel::idRole).toString();
+    if (!id.isEmpty())
+        Q_EMIT resetRequested(id);
+}
+
 void AppRowsView::focusRow(const QModelIndex &index, Qt::FocusReason reason)
 {
     const QString id = index.data(AppListItemModel::idRole).toString();
@@ -193,6 +202,12 @@ void AppRowsView::showRowMenu(const QModelIndex &index, const QPoint &globalPos)
     connect(protect, &QAction::triggered, this, [this, row] {
         if (row.isValid())
             toggleProtection(row);
+    });
+    QAction *reset = menu->addAction(ResetWording::action());
+    reset->setShortcut(resetKey);
+    connect(reset, &QAction::triggered, this, [this, row] {
+        if (row.isValid())
+            resetRow(row);
     });
     if (!first)
         first = protect;
@@ -306,6 +321,11 @@ void AppRowsView::keyPressEvent(QKeyEvent *event)
     }
     if (event->keyCombination() == protectKey[0]) {
         toggleProtection(currentIndex());
+        event->accept();
+        return;
+    }
+    if (event->keyCombination() == resetKey[0]) {
+        resetRow(currentIndex());
         event->accept();
         return;
     }

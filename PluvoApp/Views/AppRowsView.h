@@ -12,7 +12,8 @@ class AppRowDelegate;
 /// The scrolling list of app rows. A click on a row's checkbox picks the app, a click on "Quit"
 /// asks to quit it, a click elsewhere focuses it; from the keyboard the arrows move the focus,
 /// Space picks and the menu key (or Shift+F10) offers "Quit" on a running app. A row's context
-/// menu, or Ctrl+P, protects its app or stops protecting it. Assistive technology reaches the
+/// menu, or Ctrl+P, protects its app or stops protecting it; the menu's "Reset…", or Ctrl+R,
+/// offers to reset it. Assistive technology reaches the
 /// same through each row's actions. While a removal runs the icons of the picked apps play the
 /// removal effect.
 class AppRowsView final : public QListView
@@ -22,6 +23,7 @@ class AppRowsView final : public QListView
 
 public:
     static const QKeySequence protectKey;
+    static const QKeySequence resetKey;
 
     AppRowsView(AppListModel &model, AppListItemModel &items, QWidget *parent = nullptr);
 
@@ -33,11 +35,14 @@ public:
     void quitRow(const QModelIndex &index);
     /// What the row's protect command does: asks to protect the app, or to stop protecting it.
     void toggleProtection(const QModelIndex &index);
+    /// What the row's reset command does: asks to reset the app.
+    void resetRow(const QModelIndex &index);
     void keyboardSearch(const QString &search) override;
 
 Q_SIGNALS:
     void quitRequested(const QString &id);
     void protectRequested(const QString &id, bool protect);
+    void resetRequested(const QString &id);
 
 protected:
     bool event(QEvent *event) override;

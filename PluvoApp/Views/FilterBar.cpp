@@ -4,6 +4,7 @@
 #include "Design/UxColor.h"
 #include "Language/Lang.h"
 #include "Views/SegmentButton.h"
+#include "Views/SortPicker.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@ constexpr int paddingX = 14;
 constexpr int paddingY = 10;
 constexpr qreal radius = 7;
 constexpr qreal trackOpacity = 0.6;
+constexpr int sortGap = 8;
 } // namespace Config
 } // namespace
 
@@ -24,6 +26,7 @@ FilterBar::FilterBar(QWidget *parent)
     : QWidget(parent)
     , m_all(new SegmentButton(this))
     , m_unused(new SegmentButton(this))
+    , m_sort(new SortPicker(this))
     , m_group(new QButtonGroup(this))
 {
     auto *layout = new QHBoxLayout(this);
@@ -31,6 +34,8 @@ FilterBar::FilterBar(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_all);
     layout->addWidget(m_unused);
+    layout->addSpacing(Config::sortGap);
+    layout->addWidget(m_sort, 0, Qt::AlignVCenter);
     m_group->setExclusive(true);
     m_group->addButton(m_all);
     m_group->addButton(m_unused);

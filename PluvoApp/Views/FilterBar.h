@@ -6,8 +6,10 @@
 
 class QButtonGroup;
 class SegmentButton;
+class SortPicker;
 
-/// The two-segment picker above the list: all apps or the unused ones, each with its count.
+/// The two-segment picker above the list: all apps or the unused ones, each with its count; and
+/// beside it the choice of the list's order.
 class FilterBar final : public QWidget
 {
     Q_OBJECT
@@ -21,6 +23,7 @@ public:
 
     SegmentButton *allSegment() const { return m_all; }
     SegmentButton *unusedSegment() const { return m_unused; }
+    SortPicker *sortPicker() const { return m_sort; }
 
 Q_SIGNALS:
     void filterChosen(ListFilter filter);
@@ -35,5 +38,6 @@ private:
     ListFilter m_showing = ListFilter::all;
     SegmentButton *m_all;
     SegmentButton *m_unused;
+    SortPicker *m_sort;
     QButtonGroup *m_group;
 };

@@ -10,11 +10,13 @@
 #include "Discovery/CodesignReader.h"
 #include "Language/Lang.h"
 #include "Language/ListWording.h"
+#include "Language/ResetWording.h"
 #include "Leftovers/FullDiskAccessProbe.h"
 #include "Leftovers/OrphanFinder.h"
 #include "Platform/AccessProbe.h"
 #include "Platform/AppTermination.h"
 #include "Platform/Exclusions.h"
+#include "Platform/ListSortSetting.h"
 #include "Platform/OrphanSearch.h"
 #include "Platform/ProtectedApps.h"
 #include "Platform/PutBack.h"
@@ -27,12 +29,15 @@
 #include "Views/BottomBar.h"
 #include "Views/ConfirmSheet.h"
 #include "Views/DetailView.h"
+#include "Views/FilterBar.h"
 #include "Views/Hairline.h"
 #include "Views/OrphansView.h"
+#include "Views/ResetController.h"
 #include "Views/ResultView.h"
 #include "Views/SearchBox.h"
 #include "Views/SheetDimmer.h"
 #include "Views/SheetHost.h"
+#include "Views/SortPicker.h"
 #include "Views/TitleMark.h"
 #include "Views/TrashedAppsSheet.h"
 
@@ -160,6 +165,9 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     if (!protectedApps.isUsable())
         showNotice(protectedApps.problem);
     readExclusions();
+    m_model->setSort(ListSortSetting::read(ListSortSetting::fileOf(m_paths.home)));
+    m_reset = new ResetController(*m_model, m_paths.home, this);
+    connect(m_reset, &ResetController::notice, this, &MainView::showNotice);
     followPhase();
 }
 
@@ -224,6 +232,12 @@ QWidget *MainView::buildPanes()
     connect(m_listView, &AppListView::dropped, this, &MainView::handleDrop);
     connect(m_listView, &AppListView::quitRequested, this, &MainView::quitApp);
     connect(m_listView->rowsView(), &AppRowsView::protectRequested, this, &MainView::setProtection);
+    connect(m_listView->rowsView(), &AppRowsView::resetRequested, m_reset, &ResetController::request);
+    // The order is kept for the next start; one that cannot be written still applies now.
+    connect(m_listView->filterBar()->sortPicker(), &SortPicker::sortChosen, this, [this](ListSort sort) {
+        m_model->setSort(sort);
+        ListSortSetting::write(ListSortSetting::fileOf(m_paths.home), sort);
+    });
     connect(m_detailView, &DetailView::openAccessRequested, this, &MainView::showAccess);
     // Tab reaches the files before the button that moves them.
     connect(m_detailView, &DetailView::sectionsChanged, this,
@@ -305,6 +319,8 @@ void MainView::showResult()
         m_removedIDs.insert(app.bundleID);
     m_trashWatcher->watch(TrashFolders::known(m_paths.home));
     m_resultView = new ResultView(done.report, done.bytes, m_paths.home, m_resultPage);
+    if (!done.resetApps.isEmpty())
+        m_resultView->setHeadline(ResetWording::resultHeadline(done.resetApps, done.report, done.bytes));
     m_resultSlot->addWidget(m_resultView);
     connect(m_resultView, &ResultView::removeMoreApps, this, &MainView::startAgain);
     if (!done.journal)

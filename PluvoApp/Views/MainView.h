@@ -18,6 +18,7 @@ class OrphansView;
 class QLineEdit;
 class QStackedWidget;
 class QVBoxLayout;
+class ResetController;
 class ResultView;
 class RunningAppsWatcher;
 class SheetDimmer;
@@ -76,6 +77,8 @@ public:
     /// The sheet about apps moved to the Trash by hand that left files, while it is up.
     TrashedAppsSheet *trashedSheet() const;
     TrashWatcher *trashWatcher() const { return m_trashWatcher; }
+    /// Offers and runs the reset of one app from its row.
+    ResetController *resetController() const { return m_reset; }
 
 public Q_SLOTS:
     /// The bar's remove action: the model's plan becomes the pending plan (none, no sheet).
@@ -166,5 +169,6 @@ private:
     SheetHost *m_trashedHost = nullptr;
     OrphansView *m_orphansView = nullptr;
     bool m_showingOrphans = false;
+    ResetController *m_reset = nullptr;
     QSet<QString> m_removedIDs; ///< bundle identifiers of the apps our removals moved to the Trash
 };

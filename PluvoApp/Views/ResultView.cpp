@@ -123,6 +123,13 @@ QUrl ResultView::trellowUrl()
     return QUrl(Config::trellowHost + L(u"/trellow/"_s, u"/en/trellow/"_s) + u"?utm_source=pluvo&utm_medium=app"_s);
 }
 
+void ResultView::setHeadline(const QString &text)
+{
+    m_headline->setText(text);
+    setAccessibleName(text);
+    m_scroll->setAccessibleName(text);
+}
+
 void ResultView::offerPutBack()
 {
     if (!m_canPutBack || m_putBack || m_putBackHeadline)

@@ -39,6 +39,8 @@ public:
     UxLinkButton *trellowLink() const { return m_trellowLink; }
     UxButton *againButton() const { return m_again; }
 
+    /// Says what the removal was in other words, as after a reset.
+    void setHeadline(const QString &text);
     /// Offers "Put back" beside "Remove more apps", for a removal whose journal was written; does
     /// nothing when no item of the report has a known place in the Trash.
     void offerPutBack();

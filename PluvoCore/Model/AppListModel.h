@@ -5,6 +5,7 @@
 #include "Records/AppRow.h"
 #include "Records/DropResult.h"
 #include "Records/ListFilter.h"
+#include "Records/ListSort.h"
 #include "Records/RemovalPlan.h"
 #include "Records/RemovalSettings.h"
 #include "Records/SafetyRejection.h"
@@ -100,6 +101,9 @@ public:
     const std::optional<QString> &focused() const { return m_focused; }
     const Phase &phase() const { return m_phase; }
     ListFilter filter() const { return m_filter; }
+    /// The order of the visible rows; `name` keeps the spec's order (the catalog's, the unused
+    /// list oldest first).
+    ListSort sort() const { return m_sort; }
     /// The applications found at the last load that may own leftovers, listed or not.
     const QList<AppIdentity> &ownerApps() const { return m_ownerApps; }
     /// The application folders the last load could not list: the apps they hold are unknown, so
@@ -139,6 +143,8 @@ public:
     // Picking, focus, filter and ticks.
     void toggle(const QString &id);
     void setFilter(ListFilter filter);
+    /// Orders the visible rows anew; picks, focus, ticks and the filter stay.
+    void setSort(ListSort sort);
     void selectAllUnused();
     void focus(const QString &id);
     void setChecked(const QString &path, const QString &rowId, bool checked);
@@ -211,6 +217,7 @@ private:
     std::optional<QString> m_focused;
     Phase m_phase;
     ListFilter m_filter = ListFilter::all;
+    ListSort m_sort = ListSort::name;
 
     std::optional<std::stop_source> m_backgroundWork;
     QList<AppIdentity> m_ownerApps;

@@ -131,13 +131,15 @@ QCoro::Task<> AppListModel::remove(RemovalPlan given)
     if (m_phase.kind != Phase::Case::ready)
         co_return;
     const VettedPlan vetted = vetPlan(given);
+    // The plan as asked for says whether this resets apps; vetting may take whole apps out of it.
+    const QStringList resetApps = given.reset ? given.appNames : QStringList();
     if (!vetted.refusal.isEmpty()) {
         RemovalReport refused;
         for (const RemovalRequest &request : given.requests) {
             for (const QString &path : request.paths)
                 refused.failed.insert(path, vetted.refusal);
         }
-        setPhase(Phase::done(refused, 0));
+        setPhase(Phase::done(refused, 0, std::nullopt, resetApps));
         co_return;
     }
     const RemovalPlan plan = vetted.plan;
@@ -172,7 +174,7 @@ QCoro::Task<> AppListModel::remove(RemovalPlan given)
     qint64 moved = 0;
     for (const QString &path : report.trashed)
         moved += plan.sizes.value(path, 0);
-    setPhase(Phase::done(report, moved, journal));
+    setPhase(Phase::done(report, moved, journal, resetApps));
 }
 
 QString AppListModel::message(SafetyRejection rejection)

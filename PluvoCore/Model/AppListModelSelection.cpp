@@ -1,5 +1,6 @@
 // Filter, search, picks, focus and ticks of the list model.
 #include "Model/AppListModel.h"
+#include "Model/ListOrder.h"
 #include "Model/NameSearch.h"
 #include "Model/UnusedPolicy.h"
 
@@ -12,16 +13,18 @@
 QList<AppRow> AppListModel::visibleRows() const
 {
     const QString query = NameSearch::trimmed(m_query);
+    QList<AppRow> shown;
     if (!query.isEmpty()) {
         const QString folded = NameSearch::folded(query);
-        QList<AppRow> found;
         for (const AppRow &row : m_rows) {
             if (NameSearch::matches(row.app.name, folded))
-                found.append(row);
+                shown.append(row);
         }
-        return found;
+    } else {
+        shown = m_filter == ListFilter::unused ? unusedRows() : m_rows;
     }
-    return m_filter == ListFilter::unused ? unusedRows() : m_rows;
+    ListOrder::sort(shown, m_sort);
+    return shown;
 }
 
 bool AppListModel::isSearching() const
@@ -168,6 +171,14 @@ void AppListModel::setFilter(ListFilter filter)
     Q_EMIT changed();
 }
 
+void AppListModel::setSort(ListSort sort)
+{
+    if (sort == m_sort)
+        return;
+    m_sort = sort;
+    Q_EMIT changed();
+}
+
 namespace {
 
 namespace Config {
@@ -189,8 +200,11 @@ void AppListModel::selectAllUnused()
 {
     if (m_phase.kind != Phase::Case::ready)
         return;
+    // In the order the list shows them, so the focus lands on the first row the user sees.
+    QList<AppRow> unused = unusedRows();
+    ListOrder::sort(unused, m_sort);
     QStringList ids;
-    for (const AppRow &row : unusedRows()) {
+    for (const AppRow &row : std::as_const(unused)) {
         if (!isProtected(row))
             ids.append(row.id());
     }

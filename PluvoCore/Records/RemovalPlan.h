@@ -13,6 +13,8 @@ struct RemovalPlan {
     qint64 pathCount = 0;
     qint64 bytes = 0;
     QMap<QString, qint64> sizes; ///< size of every path of the plan, 0 where unknown
+    /// Resets the apps rather than removing them: only their own items, never a bundle.
+    bool reset = false;
 
     qint64 appCount() const { return requests.size(); }
     /// Adds the request of `row`'s app for `paths`, in their order, each with its size from the

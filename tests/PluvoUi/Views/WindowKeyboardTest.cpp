@@ -96,7 +96,7 @@ TEST(WindowKeyboard, TheMenuKeyQuitsARunningApp)
     QStringList offered;
     for (const QAction *action : menu->actions())
         offered.append(action->text());
-    ASSERT_EQ(offered, (QStringList {u"Quit"_s, u"Protect"_s}));
+    ASSERT_EQ(offered, (QStringList {u"Quit"_s, u"Protect"_s, u"Reset…"_s}));
     EXPECT_EQ(menu->activeAction(), menu->actions().first());
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_TRUE(spinUntil([&] { return !window.row(u"Runner"_s).data(AppListItemModel::runningRole).toBool(); }, 5000));
