@@ -74,7 +74,10 @@ Tree generate(const SampleMac &mac)
             const QString suffix = QStringList {QString(), u" Cleaner"_s, u" 2"_s, u"Service"_s}.at(pick(4));
             const QString name = base + suffix + (pick(3) == 0 ? QString() : u" %1"_s.arg(maker));
             const QString label = (base + suffix).toLower().remove(u' ') + QString::number(index);
-            const QString id = prefix + u'.' + (prefix == u"org.community"_s ? word + label : label);
+            QString id = prefix + u'.' + (prefix == u"org.community"_s ? word + label : label);
+            // Now and then another edition continues its sibling's identifier ("com.maker.app.pro").
+            if (index > 0 && pick(8) == 0)
+                id = tree.apps.constLast().identity.bundleID + u".pro"_s;
             const int roll = pick(10);
             const State state = roll < 6 ? State::installed : roll < 9 ? State::removed : State::trashed;
             const QString folder = state == State::trashed ? u"~/.Trash/"_s : u"/Applications/"_s;

@@ -58,6 +58,15 @@ const QSet<QString> &continuationWords()
     return words;
 }
 
+// The words makers add to an app's identifier or name for another edition of it.
+const QSet<QString> &editionWords()
+{
+    static const QSet<QString> words {u"appstore"_s, u"beta"_s, u"canary"_s, u"classic"_s, u"dev"_s, u"edu"_s,
+        u"enterprise"_s, u"express"_s, u"free"_s, u"insider"_s, u"legacy"_s, u"lite"_s, u"mas"_s, u"nightly"_s,
+        u"plus"_s, u"premium"_s, u"preview"_s, u"pro"_s, u"setapp"_s, u"trial"_s, u"ultimate"_s};
+    return words;
+}
+
 } // namespace Config
 
 // "browser-support" → browser, support; "LoginHelper" → Login, Helper.
@@ -108,6 +117,12 @@ bool namesComponent(const QString &label)
 {
     const QStringList words = wordsOf(label);
     return !words.isEmpty() && Config::componentWords().contains(words.first());
+}
+
+bool namesEdition(QStringView rest)
+{
+    const QStringList words = wordsOf(rest.toString());
+    return !words.isEmpty() && Config::editionWords().contains(words.first());
 }
 
 bool continuesName(QStringView rest)

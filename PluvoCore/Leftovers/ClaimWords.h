@@ -19,6 +19,10 @@ bool carriesClaim(const QString &name);
 /// word is such a part ("shared", "LoginHelper"); "browser-support" names the browser.
 bool namesComponent(const QString &label);
 
+/// Whether what follows an application's identifier or name starts another edition of it
+/// ("pro" of "com.maker.app.pro", "Beta", "setapp"), which is another app.
+bool namesEdition(QStringView rest);
+
 /// Whether what follows an application's name in an item's name says what the item holds for
 /// that app ("Data", "Log.txt", "cli", a version "2.0") rather than naming another product
 /// ("Cleaner", "2", "Pro").

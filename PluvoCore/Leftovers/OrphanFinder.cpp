@@ -1,6 +1,7 @@
 #include "Leftovers/OrphanFinder.h"
 
 #include "Discovery/IdentityKeys.h"
+#include "Leftovers/ClaimWords.h"
 #include "Leftovers/LeftoverNames.h"
 #include "Leftovers/RelatedClaims.h"
 
@@ -73,14 +74,21 @@ bool isExcludedIdentifier(const QString &identifier, const QSet<QString> &protec
 
 // What one removed app's identifiers have in common: its first three labels, case folded, the
 // third up to a dash or underscore, so that "com.maker.app", "com.maker.App.helper" and
-// "com.maker.app-launcher" fall together while "com.maker.other" stays apart.
+// "com.maker.app-launcher" fall together while "com.maker.other" stays apart; an edition word
+// after them ("com.maker.app.pro", "com.maker.app-setapp") makes another app.
 QString appKey(const QString &identifier)
 {
-    QStringList labels = identifier.toCaseFolded().split(u'.').mid(0, Config::groupLabels);
-    QString &last = labels.last();
+    const QString folded = identifier.toCaseFolded();
+    const QStringList labels = folded.split(u'.').mid(0, Config::groupLabels);
+    const QString &last = labels.last();
     const auto cut = std::find_if(last.cbegin(), last.cend(), [](QChar c) { return c == u'-' || c == u'_'; });
-    last.truncate(cut - last.cbegin());
-    return labels.join(u'.');
+    const qsizetype length = labels.join(u'.').size() - last.size() + (cut - last.cbegin());
+    const QStringView rest = QStringView(folded).mid(length + 1);
+    if (length < folded.size() && ClaimWords::namesEdition(rest)) {
+        const auto end = std::find_if(rest.cbegin(), rest.cend(), [](QChar c) { return isSeparator(c); });
+        return folded.left(length + 1 + (end - rest.cbegin()));
+    }
+    return folded.left(length);
 }
 
 // The longest beginning, ending at a separator, that every identifier of a group has, written as

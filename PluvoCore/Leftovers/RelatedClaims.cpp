@@ -236,7 +236,9 @@ public:
         for (const QString &key : item.keys) {
             const QString folded = key.toCaseFolded();
             forEachHead(folded, Config::minimumSegments - 1, [&](const QString &head) {
-                offerAll(m_byIdentifier.value(head), Tier::application, LeftoverReason::Rule::identifierContinued);
+                // "com.maker.app.pro" is another edition of "com.maker.app", so another app.
+                if (!ClaimWords::namesEdition(QStringView(folded).mid(head.size() + 1)))
+                    offerAll(m_byIdentifier.value(head), Tier::application, LeftoverReason::Rule::identifierContinued);
             });
             const QStringList labels = labelsOf(folded);
             for (qsizetype depth = Config::shortestPrefix; depth <= Config::longestPrefix; ++depth) {
