@@ -60,7 +60,10 @@ QCoro::Task<AppListModel::Preparation> AppListModel::measure(
         if (!measured || !measured->contains(path))
             unknown.append(path);
     }
-    const QList<qint64> walked = co_await sizer(unknown, stop);
+    // Every path may have been measured for an app prepared before: then nothing is left to walk.
+    QList<qint64> walked;
+    if (!unknown.isEmpty())
+        walked = co_await sizer(unknown, stop);
     if (measured && !stop.stop_requested()) {
         for (qsizetype i = 0; i < unknown.size(); ++i)
             measured->insert(unknown.at(i), walked.value(i));
