@@ -9,17 +9,14 @@ Run inside a session bus and an X server:
 import os
 import plistlib
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
-import time
 
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_over_atspi import (Failure, accessibility_bus_address, act, app_items, descendants, find_all,  # noqa: E402
-                               find_one, frame_of, has_state, trash_items, wait_for)
+from window_over_atspi import (Failure, WindowSession, act, app_items, descendants, find_all, find_one, has_state,  # noqa: E402
+                               main, trash_items, wait_for)
 
 
 def start_agent(root, home):
@@ -45,38 +42,11 @@ def named_containing(root, text):
 
 
 def run(pluvo, sample):
-    work = tempfile.mkdtemp(prefix="pluvo-jobs-atspi-")
-    processes = []
-    try:
-        mac = os.path.join(work, "mac")
-        lines = subprocess.run([sample, mac], check=True, capture_output=True, text=True).stdout.split("\n")
-        fields = dict(line.split(" ", 1) for line in lines if " " in line)
-        root, home = fields["root"], fields["home"]
-        data_home = os.path.join(work, "data")
-        os.makedirs(data_home)
-
+    with WindowSession(sample, "pluvo-jobs-atspi-") as session:
+        root, home, data_home = session.root, session.home, session.data_home
         app_name, bundle, agent = start_agent(root, home)
-        processes.append(agent)
-
-        subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        wait_for("the accessibility bus", accessibility_bus_address, timeout=20)
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", PLUVO_LANG="en",
-                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(work, "config"))
-        window = subprocess.Popen([pluvo, "--root", root, "--home", home], env=env)
-        processes.append(window)
-
-        desktop = pyatspi.Registry.getDesktop(0)
-
-        def registered_app():
-            if window.poll() is not None:
-                raise Failure("pluvo ended with status %d before it joined the accessibility bus" % window.returncode)
-            return next((a for a in desktop if a is not None and a.name == "pluvo"), None)
-
-        app = wait_for("pluvo on the accessibility bus", registered_app)
-        frame = frame_of(app)
-        later = find_one(app, "push button", "Later")
-        if later is not None:
-            act(later, "Press")
+        session.keep(agent)
+        app, frame = session.open_window(pluvo)
 
         app_list = wait_for("the app list", lambda: find_one(frame, "list", "Apps"))
         item = wait_for("the agent's app", lambda: next(
@@ -93,9 +63,9 @@ def run(pluvo, sample):
             (d for d in find_all(app, "dialog") if d.name.endswith("will move to the Trash.")), None))
         if "Helper processes" not in (sheet.description or "") and not named_containing(sheet, "Helper processes"):
             raise Failure("the sheet does not say that running helpers end")
-        confirm = wait_for("the sheet's button on screen", lambda: next(
-            (b for b in find_all(sheet, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_ENABLED)), None))
-        time.sleep(0.5)  # the sheet is still opening; a press before it is on screen can be lost
+        # A sheet gives the focus to its default button once it is open: a press before that can be lost.
+        confirm = wait_for("the sheet's focused button", lambda: next(
+            (b for b in find_all(sheet, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_FOCUSED)), None))
         act(confirm, "Press")
         wait_for("the result screen", lambda: find_one(frame, "push button", "Remove more apps"))
 
@@ -109,20 +79,7 @@ def run(pluvo, sample):
             raise Failure("the left-behind line does not say why: %r" % line.name)
         print("jobs over AT-SPI: every step passed")
         return 0
-    finally:
-        for process in reversed(processes):
-            if process.poll() is None:
-                process.send_signal(signal.SIGTERM)
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(run(sys.argv[1], sys.argv[2]))
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        sys.exit(1)
+    main(run)

@@ -11,17 +11,11 @@ the program did (the list's order, the Trash and the tree).
 """
 
 import os
-import shutil
-import signal
-import subprocess
-import sys
-import tempfile
-import time
 
 import pyatspi
 
-from window_over_atspi import (Failure, accessibility_bus_address, act, actions, app_items, descendants, find_all,
-                               find_one, frame_of, has_state, trash_items, wait_for)
+from window_over_atspi import (Failure, WindowSession, act, actions, app_items, descendants, find_all, find_one,
+                               has_state, main, trash_items, wait_for)
 
 
 def names(app_list):
@@ -65,9 +59,9 @@ def reset_an_app(app, frame, app_list, root, home, data_home):
             if has_state(box, pyatspi.STATE_CHECKED)])
         unticked = [box.name for box in find_all(sheet, "check box", prefix="~/Library/")
                     if not has_state(box, pyatspi.STATE_CHECKED)]
-        confirm = wait_for("the sheet's Reset", lambda: next(
-            (b for b in find_all(sheet, "push button", "Reset") if has_state(b, pyatspi.STATE_ENABLED)), None))
-        time.sleep(0.5)  # the sheet is still opening; a press before it is on screen can be lost
+        # A sheet gives the focus to its default button once it is open: a press before that can be lost.
+        confirm = wait_for("the sheet's focused Reset", lambda: next(
+            (b for b in find_all(sheet, "push button", "Reset") if has_state(b, pyatspi.STATE_FOCUSED)), None))
         act(confirm, "Press")
         wait_for("the result of the reset", lambda: find_one(frame, "label", prefix=name + " was reset: "))
 
@@ -92,36 +86,9 @@ def reset_an_app(app, frame, app_list, root, home, data_home):
 
 
 def run(pluvo, sample):
-    work = tempfile.mkdtemp(prefix="pluvo-atspi-reset-")
-    processes = []
-    try:
-        mac = os.path.join(work, "mac")
-        lines = subprocess.run([sample, mac], check=True, capture_output=True, text=True).stdout.split("\n")
-        fields = dict(line.split(" ", 1) for line in lines if " " in line)
-        root, home = fields["root"], fields["home"]
-        data_home = os.path.join(work, "data")
-        config_home = os.path.join(work, "config")
-        os.makedirs(data_home)
-
-        processes.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
-        wait_for("the accessibility bus", accessibility_bus_address, timeout=20)
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", PLUVO_LANG="en",
-                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=config_home)
-        window = subprocess.Popen([pluvo, "--root", root, "--home", home], env=env)
-        processes.append(window)
-
-        desktop = pyatspi.Registry.getDesktop(0)
-
-        def registered_app():
-            if window.poll() is not None:
-                raise Failure("pluvo ended with status %d before it joined the accessibility bus" % window.returncode)
-            return next((a for a in desktop if a is not None and a.name == "pluvo"), None)
-
-        app = wait_for("pluvo on the accessibility bus", registered_app)
-        frame = frame_of(app)
-        later = find_one(app, "push button", "Later")
-        if later is not None:
-            act(later, "Press")
+    with WindowSession(sample, "pluvo-atspi-reset-") as session:
+        root, home, data_home = session.root, session.home, session.data_home
+        app, frame = session.open_window(pluvo)
         app_list = wait_for("the app list", lambda: find_one(frame, "list", "Apps"))
         wait_for("the apps", lambda: len(app_items(app_list)) > 3)
         if not all("Reset…" in actions(item) for item in app_items(app_list)
@@ -132,20 +99,7 @@ def run(pluvo, sample):
         reset_an_app(app, frame, app_list, root, home, data_home)
         print("reset and sort over AT-SPI: every step passed")
         return 0
-    finally:
-        for process in reversed(processes):
-            if process.poll() is None:
-                process.send_signal(signal.SIGTERM)
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(run(sys.argv[1], sys.argv[2]))
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        sys.exit(1)
+    main(run)

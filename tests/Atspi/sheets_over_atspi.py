@@ -10,17 +10,10 @@ the same button, whatever had the focus when the last one closed.
 """
 
 import ctypes
-import os
-import shutil
-import signal
-import subprocess
-import sys
-import tempfile
 
 import pyatspi
 
-from window_over_atspi import (Failure, accessibility_bus_address, act, app_items, find_all, find_one, frame_of,
-                               has_state, registry_answers, wait_for)
+from window_over_atspi import (Failure, WindowSession, act, app_items, find_all, find_one, has_state, main, wait_for)
 
 KEY_TAB = 23
 KEY_ESCAPE = 9
@@ -79,38 +72,10 @@ def open_sheet(app, frame):
 
 
 def run(pluvo, sample):
-    work = tempfile.mkdtemp(prefix="pluvo-sheets-")
-    processes = []
-    try:
-        mac = os.path.join(work, "mac")
-        lines = subprocess.run([sample, mac], check=True, capture_output=True, text=True).stdout.split("\n")
-        fields = dict(line.split(" ", 1) for line in lines if " " in line)
-        root, home = fields["root"], fields["home"]
-        data_home = os.path.join(work, "data")
-        os.makedirs(data_home)
-
-        processes.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
-        wait_for("the accessibility bus", accessibility_bus_address)
-        wait_for("the accessibility registry", registry_answers)
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", PLUVO_LANG="en",
-                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(work, "config"))
-        window = subprocess.Popen([pluvo, "--root", root, "--home", home], env=env)
-        processes.append(window)
-
-        desktop = pyatspi.Registry.getDesktop(0)
-
-        def registered_app():
-            if window.poll() is not None:
-                raise Failure("pluvo ended with status %d before it joined the accessibility bus" % window.returncode)
-            return next((a for a in desktop if a is not None and a.name == "pluvo"), None)
-
-        app = wait_for("pluvo on the accessibility bus", registered_app)
-        frame = frame_of(app)
+    with WindowSession(sample, "pluvo-sheets-") as session:
+        app, frame = session.open_window(pluvo)
         give_input_focus("Trellow Pluvo")
         wait_for("the active window", lambda: has_state(frame, pyatspi.STATE_ACTIVE))
-        later = find_one(app, "push button", "Later")
-        if later is not None:
-            act(later, "Press")
         app_list = wait_for("the app list", lambda: find_one(frame, "list", "Apps"))
         item = wait_for("an app to pick", lambda: next(
             (i for i in app_items(app_list) if i.getRoleName() == "check box"), None))
@@ -136,20 +101,7 @@ def run(pluvo, sample):
                      lambda: focused(bar_button(frame)))
         print("sheets over AT-SPI: every step passed")
         return 0
-    finally:
-        for process in reversed(processes):
-            if process.poll() is None:
-                process.send_signal(signal.SIGTERM)
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(run(sys.argv[1], sys.argv[2]))
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        sys.exit(1)
+    main(run)

@@ -180,30 +180,56 @@ def summary_text(frame):
     return None
 
 
-def run(pluvo, sample):
-    work = tempfile.mkdtemp(prefix="pluvo-atspi-")
-    processes = []
-    try:
-        mac = os.path.join(work, "mac")
-        lines = subprocess.run([sample, mac], check=True, capture_output=True, text=True).stdout.split("\n")
+class WindowSession:
+    """A sample Mac in a folder of its own and the window opened on it over the accessibility bus.
+
+    Used as a context manager: every process it started ends with it, and its folder goes."""
+
+    def __init__(self, sample, prefix):
+        self.work = tempfile.mkdtemp(prefix=prefix)
+        self.processes = []
+        try:
+            lines = subprocess.run([sample, os.path.join(self.work, "mac")], check=True, capture_output=True,
+                                   text=True).stdout.split("\n")
+        except BaseException:
+            shutil.rmtree(self.work, ignore_errors=True)
+            raise
         fields = dict(line.split(" ", 1) for line in lines if " " in line)
-        root, home = fields["root"], fields["home"]
-        data_home = os.path.join(work, "data")
-        os.makedirs(data_home)
+        self.root, self.home = fields["root"], fields["home"]
+        self.data_home = os.path.join(self.work, "data")
+        self.config_home = os.path.join(self.work, "config")
+        os.makedirs(self.data_home)
 
-        running_name, running = start_running_app(root)
-        processes.append(running)
+    def __enter__(self):
+        return self
 
-        subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    def __exit__(self, *exception):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def keep(self, process):
+        """Ends the process with the session."""
+        self.processes.append(process)
+        return process
+
+    def open_window(self, pluvo):
+        """Starts the window in English once the accessibility registry answers, and waits until it
+        is on the bus; returns the application and its main frame."""
+        self.keep(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
         # The window joins the accessibility bus once, as it starts: the bus must answer first.
         wait_for("the accessibility bus", accessibility_bus_address)
         wait_for("the accessibility registry", registry_answers)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", PLUVO_LANG="en",
-                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(work, "config"))
-        window = subprocess.Popen([pluvo, "--root", root, "--home", home], env=env)
-        processes.append(window)
-
+                   XDG_DATA_HOME=self.data_home, XDG_CONFIG_HOME=self.config_home)
+        window = self.keep(subprocess.Popen([pluvo, "--root", self.root, "--home", self.home], env=env))
         desktop = pyatspi.Registry.getDesktop(0)
+
         def registered_app():
             if window.poll() is not None:
                 raise Failure("pluvo ended with status %d before it joined the accessibility bus" % window.returncode)
@@ -214,6 +240,24 @@ def run(pluvo, sample):
         later = find_one(app, "push button", "Later")
         if later is not None:
             act(later, "Press")
+        return app, frame
+
+
+def main(run):
+    """Runs one scenario with the program paths it is given, and ends with its status."""
+    try:
+        sys.exit(run(sys.argv[1], sys.argv[2]))
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        sys.exit(1)
+
+
+def run(pluvo, sample):
+    with WindowSession(sample, "pluvo-atspi-") as session:
+        root, home, data_home = session.root, session.home, session.data_home
+        running_name, running = start_running_app(root)
+        session.keep(running)
+        app, frame = session.open_window(pluvo)
 
         for role, name in (("menu bar", "Menu bar"), ("list", "Apps")):
             wait_for("the %s named %r" % (role, name), lambda: find_one(frame, role, name))
@@ -344,20 +388,7 @@ def run(pluvo, sample):
                 raise Failure("%s is missing at the end" % bundle)
         print("window over AT-SPI: every step passed")
         return 0
-    finally:
-        for process in reversed(processes):
-            if process.poll() is None:
-                process.send_signal(signal.SIGTERM)
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(run(sys.argv[1], sys.argv[2]))
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        sys.exit(1)
+    main(run)
