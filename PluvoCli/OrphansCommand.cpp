@@ -7,6 +7,7 @@
 #include "Language/RemovalWording.h"
 #include "Leftovers/OrphanFinder.h"
 #include "Platform/OrphanSearch.h"
+#include "RemovalText.h"
 
 #include <QJsonArray>
 
@@ -140,8 +141,7 @@ QCoro::Task<CliExit> runOrphans(CliSession &session, CliArguments arguments)
         co_return CliExit::usage;
     }
     if (remove && !arguments.has(u"dry-run"_s) && !arguments.has(u"yes"_s) && !console.inputIsTerminal()) {
-        console.error(L(u"아무것도 옮기지 않았습니다: --yes 없이는 표준 입력이 터미널이어야 확인할 수 있습니다"_s,
-            u"nothing moved: without --yes, confirmation needs a terminal on standard input"_s));
+        console.error(RemovalText::needsTerminal());
         co_return CliExit::usage;
     }
 

@@ -5,6 +5,7 @@
 #include "Language/Lang.h"
 #include "Language/LeftBehindWording.h"
 #include "Language/RemovalWording.h"
+#include "RemovalText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,16 +62,7 @@ void printReport(CliConsole &console, const RemovalReport &report, qint64 bytes)
     console.print(RemovalWording::resultHeadline(report, bytes));
     if (!report.trashed.isEmpty())
         console.print(RemovalWording::emptyTrashNote());
-    if (!report.failed.isEmpty() || !report.skipped.isEmpty()) {
-        console.print(RemovalWording::notMovedLabel().toUpper());
-        QList<QStringList> table;
-        // Both maps are ordered by path text, which is the order the result screen lists them in.
-        for (auto it = report.failed.cbegin(); it != report.failed.cend(); ++it)
-            table.append({u"  "_s + it.key(), it.value()});
-        for (auto it = report.skipped.cbegin(); it != report.skipped.cend(); ++it)
-            table.append({u"  "_s + it.key(), RemovalWording::skipText(it.value())});
-        console.table(table);
-    }
+    RemovalText::printNotMoved(console, report);
     if (report.leftBehind.isEmpty())
         return;
     console.print(LeftBehindWording::label().toUpper());
@@ -148,8 +140,7 @@ QCoro::Task<CliExit> runRemove(CliSession &session, CliArguments arguments)
     const bool asks = !dryRun && !arguments.has(u"yes"_s);
     // Said before the search, which can take a while, rather than after it.
     if (asks && !console.inputIsTerminal()) {
-        console.error(L(u"아무것도 옮기지 않았습니다: --yes 없이는 표준 입력이 터미널이어야 확인할 수 있습니다"_s,
-            u"nothing moved: without --yes, confirmation needs a terminal on standard input"_s));
+        console.error(RemovalText::needsTerminal());
         co_return CliExit::usage;
     }
 

@@ -6,6 +6,7 @@
 #include "Language/RemovalWording.h"
 #include "Language/ResetWording.h"
 #include "Model/ResetPlanBuilder.h"
+#include "RemovalText.h"
 
 #include <QJsonArray>
 
@@ -54,15 +55,7 @@ void printReport(CliConsole &console, const AppListModel::Phase &phase)
     console.print(ResetWording::resultHeadline(phase.resetApps, report, phase.bytes));
     if (!report.trashed.isEmpty())
         console.print(RemovalWording::emptyTrashNote());
-    if (report.failed.isEmpty() && report.skipped.isEmpty())
-        return;
-    console.print(RemovalWording::notMovedLabel().toUpper());
-    QList<QStringList> table;
-    for (auto it = report.failed.cbegin(); it != report.failed.cend(); ++it)
-        table.append({u"  "_s + it.key(), it.value()});
-    for (auto it = report.skipped.cbegin(); it != report.skipped.cend(); ++it)
-        table.append({u"  "_s + it.key(), RemovalWording::skipText(it.value())});
-    console.table(table);
+    RemovalText::printNotMoved(console, report);
 }
 
 // Why a row cannot be reset, or nothing when it can: the app itself must stay where it is and be
@@ -88,8 +81,7 @@ QCoro::Task<CliExit> runReset(CliSession &session, CliArguments arguments)
     const bool dryRun = arguments.has(u"dry-run"_s);
     const bool asks = !dryRun && !arguments.has(u"yes"_s);
     if (asks && !console.inputIsTerminal()) {
-        console.error(L(u"아무것도 옮기지 않았습니다: --yes 없이는 표준 입력이 터미널이어야 확인할 수 있습니다"_s,
-            u"nothing moved: without --yes, confirmation needs a terminal on standard input"_s));
+        console.error(RemovalText::needsTerminal());
         co_return CliExit::usage;
     }
 

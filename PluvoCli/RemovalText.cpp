@@ -1,0 +1,30 @@
+#include "RemovalText.h"
+
+#include "Language/Lang.h"
+#include "Language/RemovalWording.h"
+
+using namespace Qt::StringLiterals;
+
+namespace RemovalText {
+
+QString needsTerminal()
+{
+    return L(u"아무것도 옮기지 않았습니다: --yes 없이는 표준 입력이 터미널이어야 확인할 수 있습니다"_s,
+        u"nothing moved: without --yes, confirmation needs a terminal on standard input"_s);
+}
+
+void printNotMoved(CliConsole &console, const RemovalReport &report)
+{
+    if (report.failed.isEmpty() && report.skipped.isEmpty())
+        return;
+    console.print(RemovalWording::notMovedLabel().toUpper());
+    QList<QStringList> table;
+    // Both maps are ordered by path text, which is the order the result screen lists them in.
+    for (auto it = report.failed.cbegin(); it != report.failed.cend(); ++it)
+        table.append({u"  "_s + it.key(), it.value()});
+    for (auto it = report.skipped.cbegin(); it != report.skipped.cend(); ++it)
+        table.append({u"  "_s + it.key(), RemovalWording::skipText(it.value())});
+    console.table(table);
+}
+
+} // namespace RemovalText

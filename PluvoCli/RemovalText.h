@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CliConsole.h"
+#include "Records/RemovalReport.h"
+
+#include <QString>
+
+/// What the commands that move files (`remove`, `reset`, `orphans --remove`) say alike.
+namespace RemovalText {
+
+/// Why nothing moved when there is no terminal to ask on and `--yes` was not given.
+QString needsTerminal();
+
+/// The paths that did not move, each with why, under the result's "not moved" heading; nothing
+/// when every path moved.
+void printNotMoved(CliConsole &console, const RemovalReport &report);
+
+} // namespace RemovalText
