@@ -11,7 +11,6 @@
 #include "Language/LeftoverWording.h"
 #include "Language/ResetWording.h"
 #include "Views/PathLine.h"
-#include "Views/ScrollPane.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -53,16 +52,7 @@ ResetSheet::ResetSheet(ResetPlanBuilder builder, const QString &home, QWidget *p
     addGroup(column, ResetPlanBuilder::Group::appData, ResetWording::appDataTitle(), ResetWording::appDataNote(), home);
     addGroup(column, ResetPlanBuilder::Group::shared, ResetWording::sharedTitle(), {}, home);
     column->addStretch(1);
-    auto *scroll = new ScrollPane(this);
-    scroll->setWidget(list);
-    list->setAutoFillBackground(false);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(Config::listHeight);
-    scroll->setAccessibleName(L(u"초기화할 항목"_s, u"Items to reset"_s));
-    stack()->addWidget(scroll);
+    addScrollingList(list, Config::listHeight, L(u"초기화할 항목"_s, u"Items to reset"_s));
 
     m_summary->setWordWrap(true);
     stack()->addWidget(m_summary);

@@ -3,6 +3,7 @@
 #include "Design/UxAppearance.h"
 #include "Design/UxButton.h"
 #include "Design/UxColor.h"
+#include "Views/ScrollPane.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -46,6 +47,21 @@ void SheetView::addButtonRow(UxButton *cancel, UxButton *accept)
     accept->setShortcut(Qt::Key_Return);
     auto *enter = new QShortcut(Qt::Key_Enter, accept);
     connect(enter, &QShortcut::activated, accept, &QAbstractButton::animateClick);
+}
+
+void SheetView::addScrollingList(QWidget *list, int maximumHeight, const QString &accessibleName)
+{
+    auto *scroll = new ScrollPane(this);
+    scroll->setWidget(list);
+    list->setAutoFillBackground(false);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The sheet's own background shows through, as under the detail pane's sections.
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMaximumHeight(maximumHeight);
+    scroll->setAccessibleName(accessibleName);
+    m_stack->addWidget(scroll);
 }
 
 bool SheetView::event(QEvent *event)

@@ -21,6 +21,9 @@ protected:
 
     QVBoxLayout *stack() const { return m_stack; }
     void addButtonRow(UxButton *cancel, UxButton *accept);
+    // Adds a list of items that scrolls once it is taller than maximumHeight, on the sheet's own
+    // background.
+    void addScrollingList(QWidget *list, int maximumHeight, const QString &accessibleName);
 
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

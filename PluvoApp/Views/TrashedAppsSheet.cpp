@@ -8,7 +8,6 @@
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
 #include "Views/PathLine.h"
-#include "Views/ScrollPane.h"
 
 #include <QVBoxLayout>
 
@@ -69,17 +68,7 @@ TrashedAppsSheet::TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWid
     for (const AppRow &row : std::as_const(m_rows))
         apps->addWidget(buildApp(row, home));
     apps->addStretch(1);
-    auto *scroll = new ScrollPane(this);
-    scroll->setWidget(list);
-    list->setAutoFillBackground(false);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // The pane's own background shows through, as under the detail pane's sections.
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(Config::listHeight);
-    scroll->setAccessibleName(L(u"남은 파일"_s, u"Files left behind"_s));
-    stack()->addWidget(scroll);
+    addScrollingList(list, Config::listHeight, L(u"남은 파일"_s, u"Files left behind"_s));
 
     auto *note = new UxLabel(
         L(u"보낸 항목은 휴지통에서 되돌릴 수 있습니다."_s, u"Items moved to the Trash can be put back from there."_s),
