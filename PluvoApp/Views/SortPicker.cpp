@@ -2,6 +2,7 @@
 
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
+#include "Design/UxFocusRing.h"
 #include "Design/UxFont.h"
 #include "Language/Lang.h"
 #include "Views/FocusRing.h"
@@ -113,10 +114,11 @@ void SortPicker::paintEvent(QPaintEvent *)
 
     const QRect text
         = rect().adjusted(Config::paddingX, 0, -(Config::paddingX + Config::chevronGap + Config::chevronWidth), 0);
+    const QString shortText = itemData(currentIndex(), shortRole).toString();
     painter.setPen(uxInk().color());
     painter.setFont(font());
     painter.drawText(
-        text, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(currentText(), Qt::ElideRight, text.width()));
+        text, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(shortText, Qt::ElideRight, text.width()));
 
     // A small downward chevron: the list opens below.
     const qreal right = width() - Config::paddingX;
@@ -128,6 +130,6 @@ void SortPicker::paintEvent(QPaintEvent *)
     painter.setPen(QPen(uxMuted().color(), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(chevron);
-    if (hasFocus())
+    if (UxFocusRing::shows(this))
         FocusRing::paint(painter, rect());
 }
