@@ -1,8 +1,6 @@
 #include "Views/BottomBar.h"
 
-#include "Design/UxAppearance.h"
 #include "Design/UxButton.h"
-#include "Design/UxColor.h"
 #include "Design/UxLabel.h"
 #include "Design/UxSpinner.h"
 #include "Language/Format.h"
@@ -10,36 +8,23 @@
 #include "Model/AppListModel.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-namespace Config {
-constexpr int horizontalPadding = 18;
-constexpr int verticalPadding = 12;
-constexpr int spacing = 14;
-} // namespace Config
-} // namespace
-
 BottomBar::BottomBar(AppListModel *model, QWidget *parent)
-    : QWidget(parent)
+    : BarFrame(parent)
     , m_model(model)
     , m_summary(new UxLabel(QString(), UxTextStyle::body, uxInk(), this))
     , m_spinner(new UxSpinner(UxSpinner::Size::small, this))
     , m_activity(new UxLabel(QString(), UxTextStyle::callout, uxMuted(), this))
     , m_remove(new UxButton(UxButton::Style::accent, QString(), this))
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(
-        Config::horizontalPadding, Config::verticalPadding, Config::horizontalPadding, Config::verticalPadding);
-    row->setSpacing(Config::spacing);
+    QHBoxLayout *row = this->row();
     row->addWidget(m_summary, 0, Qt::AlignVCenter);
     row->addStretch();
     row->addWidget(m_spinner, 0, Qt::AlignVCenter);
     row->addWidget(m_activity, 0, Qt::AlignVCenter);
     row->addWidget(m_remove, 0, Qt::AlignVCenter);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // The button steps aside while the confirmation sheet asks; the bar keeps its shape.
     QSizePolicy keepPlace = m_remove->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
@@ -78,19 +63,4 @@ void BottomBar::refresh()
 
     m_remove->setText(RemovalWording::moveToTrash());
     m_remove->setEnabled(m_model->canRemove());
-}
-
-bool BottomBar::event(QEvent *event)
-{
-    if (UxAppearance::isChange(event))
-        update();
-    return QWidget::event(event);
-}
-
-void BottomBar::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), uxCard().color());
-    // The divider lies over the top edge of the bar.
-    painter.fillRect(QRect(0, 0, width(), 1), uxLine().color());
 }

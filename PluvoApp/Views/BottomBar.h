@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Views/BarFrame.h"
+
 #include <QPointer>
-#include <QWidget>
 
 #include <optional>
 
@@ -12,7 +13,7 @@ class UxSpinner;
 
 /// The bar along the bottom of the list: what is picked and how big it is (or a notice in its
 /// place), what the model is busy with, and the one button that starts a removal.
-class BottomBar final : public QWidget
+class BottomBar final : public BarFrame
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BottomBar)
@@ -35,10 +36,6 @@ public:
 Q_SIGNALS:
     /// The user pressed Move to Trash.
     void removeRequested();
-
-protected:
-    bool event(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QPointer<AppListModel> m_model;

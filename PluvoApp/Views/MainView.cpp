@@ -35,7 +35,6 @@
 #include "Views/ResetController.h"
 #include "Views/ResultView.h"
 #include "Views/SearchBox.h"
-#include "Views/SheetDimmer.h"
 #include "Views/SheetHost.h"
 #include "Views/SortPicker.h"
 #include "Views/TitleMark.h"
@@ -131,7 +130,6 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
         m_orphansView, &OrphansView::removeRequested, this, [this](const RemovalPlan &plan) { setPendingPlan(plan); });
     layout->addWidget(m_phases, 1);
 
-    m_dimmer = new SheetDimmer(this);
     m_confirmSheet = new SheetHost(this);
     m_confirmSheet->setObjectName(u"confirmSheet"_s);
     connect(m_confirmSheet, &SheetHost::dismissed, this, &MainView::cancelRemoval);
@@ -430,7 +428,6 @@ void MainView::setPendingPlan(std::optional<RemovalPlan> plan)
     // While the sheet asks, its own "Move to Trash" is the only one: the bar's steps aside once
     // the sheet has taken note of the focus, and is back before the sheet gives the focus back.
     ensurePanes();
-    m_dimmer->cover(m_pendingPlan || m_showingAccess);
     if (m_pendingPlan)
         m_confirmSheet->present(true);
     m_bottomBar->removeButton()->setVisible(!m_pendingPlan);
@@ -442,7 +439,6 @@ void MainView::setPendingPlan(std::optional<RemovalPlan> plan)
 void MainView::setShowingAccess(bool shown)
 {
     m_showingAccess = shown;
-    m_dimmer->cover(m_pendingPlan || m_showingAccess);
     m_accessSheet->present(shown);
     Q_EMIT showingAccessChanged();
 }

@@ -21,7 +21,6 @@ class QVBoxLayout;
 class ResetController;
 class ResultView;
 class RunningAppsWatcher;
-class SheetDimmer;
 class SheetHost;
 class TrashWatcher;
 class TrashedAppsSheet;
@@ -161,7 +160,6 @@ private:
     BottomBar *m_bottomBar = nullptr;
     QVBoxLayout *m_resultSlot = nullptr;
     ResultView *m_resultView = nullptr;
-    SheetDimmer *m_dimmer = nullptr;
     SheetHost *m_confirmSheet = nullptr;
     SheetHost *m_accessSheet = nullptr;
     RunningAppsWatcher *m_runningWatcher = nullptr;

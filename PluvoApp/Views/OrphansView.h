@@ -9,6 +9,7 @@
 
 class PathLine;
 class QStackedWidget;
+class ScrollPane;
 class QVBoxLayout;
 class UxButton;
 class UxLabel;
@@ -44,6 +45,9 @@ Q_SIGNALS:
     void back();
     void removeRequested(const RemovalPlan &plan);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     QWidget *buildGroup(const OrphanGroup &group);
 
@@ -54,6 +58,7 @@ private:
     QList<PathLine *> m_lines;
     QStackedWidget *m_content;
     QWidget *m_spinnerPage;
+    ScrollPane *m_scroll = nullptr;
     QWidget *m_list = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     UxLabel *m_empty;

@@ -13,7 +13,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 namespace Config {
-constexpr int width = 10;
 constexpr int handleMargin = 2;
 constexpr int handleRadius = 3;
 constexpr int handleMinimum = 24;
@@ -32,7 +31,7 @@ public:
         switch (metric) {
         case PM_ScrollBarExtent:
         case PM_ScrollView_ScrollBarOverlap:
-            return Config::width;
+            return ScrollBarLook::extent;
         case PM_ScrollBarSliderMin:
             return Config::handleMinimum;
         default:

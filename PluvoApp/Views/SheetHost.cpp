@@ -1,5 +1,7 @@
 #include "Views/SheetHost.h"
 
+#include "Views/SheetDimmer.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,6 +15,12 @@ SheetHost::SheetHost(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // One veil for all the sheets of a window, so that two sheets up at once do not dim it twice.
+    if (parent) {
+        m_dimmer = parent->findChild<SheetDimmer *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!m_dimmer)
+            m_dimmer = new SheetDimmer(parent);
+    }
 }
 
 void SheetHost::setContent(QWidget *content)
@@ -43,16 +51,19 @@ void SheetHost::present(bool shown)
         if (m_opener)
             m_opener->clearFocus();
         open();
+        dimOwner();
         focusDefaultButton();
         return;
     }
     done(QDialog::Accepted);
+    dimOwner();
     returnToWindow();
 }
 
 void SheetHost::reject()
 {
     QDialog::reject();
+    dimOwner();
     // The owner shows again what it hid for the sheet before the focus goes back there.
     Q_EMIT dismissed();
     returnToWindow();
@@ -82,4 +93,14 @@ void SheetHost::returnToWindow()
     if (m_opener && m_opener->window() == owner->window() && m_opener->isVisible() && m_opener->isEnabled())
         m_opener->setFocus(Qt::OtherFocusReason);
     owner->window()->activateWindow();
+}
+
+// Every sheet sets the window behind it aside alike, whichever feature opened it.
+void SheetHost::dimOwner()
+{
+    if (!m_dimmer)
+        return;
+    const QList<SheetHost *> sheets = parentWidget()->findChildren<SheetHost *>(QString(), Qt::FindDirectChildrenOnly);
+    m_dimmer->cover(
+        std::any_of(sheets.cbegin(), sheets.cend(), [](const SheetHost *sheet) { return sheet->isVisible(); }));
 }

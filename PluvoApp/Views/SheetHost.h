@@ -3,11 +3,13 @@
 #include <QDialog>
 #include <QPointer>
 
+class SheetDimmer;
+
 /// A sheet over the main window: a window-modal dialog as large as the one view it shows (a
 /// `SheetView`, which draws the background and binds Escape and Return to its buttons). Closing
 /// it by other means emits `dismissed()`; the owner decides what that means. Every sheet opens
 /// with the focus on its default button and, once closed, gives the focus back to the control
-/// that had it when the sheet opened.
+/// that had it when the sheet opened. While any sheet of a window is up, that window is dimmed.
 class SheetHost final : public QDialog
 {
     Q_OBJECT
@@ -33,7 +35,9 @@ public Q_SLOTS:
 private:
     void focusDefaultButton();
     void returnToWindow();
+    void dimOwner();
 
     QWidget *m_content = nullptr;
     QPointer<QWidget> m_opener;
+    SheetDimmer *m_dimmer = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "Design/UxAppearance.h"
 #include "Design/UxButton.h"
 #include "Design/UxColor.h"
+#include "Views/ScrollBarLook.h"
 #include "Views/ScrollPane.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@ namespace {
 namespace Config {
 constexpr int padding = 22;
 constexpr int spacing = 14;
+// Between the sizes at the end of a line and the scroll bar that lies over the list's edge.
+constexpr int barGap = 6;
 } // namespace Config
 } // namespace
 
@@ -59,6 +62,11 @@ void SheetView::addScrollingList(QWidget *list, int maximumHeight, const QString
     // The sheet's own background shows through, as under the detail pane's sections.
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The panes' thin bar, lying over the list's edge, where the sizes leave it room.
+    ScrollBarLook::apply(*scroll);
+    QMargins margins = list->contentsMargins();
+    margins.setRight(ScrollBarLook::extent + Config::barGap);
+    list->setContentsMargins(margins);
     scroll->setMaximumHeight(maximumHeight);
     scroll->setAccessibleName(accessibleName);
     m_stack->addWidget(scroll);
@@ -66,8 +74,11 @@ void SheetView::addScrollingList(QWidget *list, int maximumHeight, const QString
 
 bool SheetView::event(QEvent *event)
 {
-    if (UxAppearance::isChange(event))
+    if (UxAppearance::isChange(event)) {
+        for (ScrollPane *scroll : findChildren<ScrollPane *>())
+            ScrollBarLook::apply(*scroll);
         update();
+    }
     return QWidget::event(event);
 }
 

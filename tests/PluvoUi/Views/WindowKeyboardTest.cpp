@@ -11,7 +11,9 @@
 #include "Views/DetailView.h"
 #include "Views/FilterBar.h"
 #include "Views/FocusRing.h"
+#include "Views/OrphansView.h"
 #include "Views/PathCheckBox.h"
+#include "Views/PathLine.h"
 #include "Views/ResultView.h"
 #include "Views/SegmentButton.h"
 #include "Views/SheetHost.h"
@@ -346,4 +348,28 @@ TEST(WindowKeyboard, TheFocusShowsOnlyWhereTheKeyboardMovedIt)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     ASSERT_TRUE(focusReaches(result->outcomeArea()));
     EXPECT_TRUE(result->outcomeArea()->findChild<FocusRing *>()->isVisible()) << "after Shift+Tab";
+}
+
+// In the leftovers of removed apps, Tab goes through the items before the buttons that act on them.
+TEST(WindowKeyboard, InTheOrphansViewTabReachesTheItemsBeforeTheButtons)
+{
+    WindowHarness window;
+    window.mac().userFolder(u"Caches"_s, u"com.gone.editor"_s, 8192, 2);
+    window.mac().userFile(u"Preferences"_s, u"com.gone.editor.plist"_s, 100);
+    ASSERT_TRUE(window.waitUntilSized());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.top()));
+    window.view().showOrphans();
+    OrphansView &orphans = *window.view().orphansView();
+    ASSERT_TRUE(spinUntil([&] { return !orphans.isSearching(); }, 15000));
+    ASSERT_EQ(orphans.pathLines().size(), 2);
+    orphans.pathLines().first()->checkBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(orphans.removeButton()->isEnabled());
+    QList<QWidget *> reached;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached,
+        (QList<QWidget *> {orphans.pathLines().last()->checkBox(), orphans.backButton(), orphans.removeButton()}));
 }
