@@ -1,7 +1,6 @@
 #include "Views/DetailSection.h"
 
 #include "Design/UxColor.h"
-#include "Design/UxElidedLabel.h"
 #include "Design/UxFigLabel.h"
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
@@ -10,9 +9,9 @@
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
+#include "Views/LeftInPlaceGroup.h"
 #include "Views/PathLine.h"
 #include "Views/RelatedGroup.h"
-#include "Views/ShowInFinderLink.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -25,8 +24,6 @@ namespace Config {
 constexpr int padding = 18;
 constexpr int spacing = 14;
 constexpr int titleGap = 6;
-constexpr int lineSpacing = 8;
-constexpr int linePaddingY = 5;
 } // namespace Config
 
 QVBoxLayout *column(QWidget *widget, int spacing)
@@ -68,7 +65,7 @@ DetailSection::DetailSection(const AppRow &row, QString home, QWidget *parent)
     , m_notSelected(new UxLabel(L(u"선택 안 됨"_s, u"Not selected"_s), UxTextStyle::caption, uxMuted(), this))
     , m_size(new UxLabel({}, UxTextStyle::title3, uxInk(), this))
     , m_appGroup(nullptr)
-    , m_groups(new QWidget(this))
+    , m_groups(nullptr)
 {
     auto *layout = column(this, Config::spacing);
     layout->setContentsMargins(Config::padding, Config::padding, Config::padding, Config::padding);
@@ -83,6 +80,8 @@ DetailSection::DetailSection(const AppRow &row, QString home, QWidget *parent)
     m_appGroup = group(layout, LeftoverWording::appGroupTitle());
     m_lines.append(addPathLine(m_appGroup, row.id(), {}, {}));
 
+    // Made after the app group, so that a screen reader meets the groups in the order drawn.
+    m_groups = new QWidget(this);
     column(m_groups, Config::spacing);
     layout->addWidget(m_groups);
     rebuildGroups(row);
@@ -152,7 +151,7 @@ void DetailSection::rebuildGroups(const AppRow &row)
             locked.append(item);
     }
     if (!locked.isEmpty())
-        addLeftInPlace(locked);
+        groups->addWidget(new LeftInPlaceGroup(locked, m_home, m_groups));
     if (!row.scan->related.isEmpty()) {
         auto *related = new RelatedGroup(row.scan->related, m_home, m_groups);
         for (PathLine *line : related->lines()) {
@@ -176,30 +175,6 @@ void DetailSection::addGroup(const QString &title, const QList<Leftover> &items,
     QVBoxLayout *box = group(static_cast<QVBoxLayout *>(m_groups->layout()), title);
     for (const Leftover &item : items)
         m_lines.append(addPathLine(box, item.url, note, LeftoverWording::reason(item.reason)));
-}
-
-void DetailSection::addLeftInPlace(const QList<Leftover> &items)
-{
-    QVBoxLayout *box = group(static_cast<QVBoxLayout *>(m_groups->layout()), LeftoverWording::leftInPlaceTitle());
-    for (const Leftover &item : items) {
-        auto *line = new QWidget(m_groups);
-        auto *row = new QHBoxLayout(line);
-        row->setContentsMargins(0, Config::linePaddingY, 0, Config::linePaddingY);
-        row->setSpacing(Config::lineSpacing);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto *path = new UxElidedLabel(
-            Format::tildePath(item.url, m_home), uxFont(UxTextStyle::callout), uxMuted(), Qt::ElideMiddle, line);
-        path->setToolTip(item.url);
-        texts->addWidget(path);
-        texts->addWidget(
-            new UxLabel(LeftoverWording::leftInPlaceNote(item.kind), UxTextStyle::caption, uxFaint(), line));
-        row->addLayout(texts, 1);
-        if (item.kind.kind == LeftoverKind::Case::systemArea) {
-            row->addWidget(ShowInFinderLink::make(item.url, line), 0, Qt::AlignVCenter);
-        }
-        box->addWidget(line);
-    }
 }
 
 void DetailSection::addPermissionNotice()

@@ -34,7 +34,6 @@ Q_SIGNALS:
 private:
     void rebuildGroups(const AppRow &row);
     void addGroup(const QString &title, const QList<Leftover> &items, const QString &note);
-    void addLeftInPlace(const QList<Leftover> &items);
     void addPermissionNotice();
     /// `reason`: why the item was found, shown with its full path; empty for the bundle.
     PathLine *addPathLine(QVBoxLayout *group, const QString &path, const QString &note, const QString &reason);

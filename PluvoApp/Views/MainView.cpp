@@ -69,6 +69,13 @@ bool isReady(const AppListModel &model)
     return model.phase().kind == AppListPhase::Case::ready;
 }
 
+// Loading or removing: a removal asked for now could not start.
+bool isBusy(const AppListModel &model)
+{
+    const AppListPhase::Case kind = model.phase().kind;
+    return kind == AppListPhase::Case::loading || kind == AppListPhase::Case::removing;
+}
+
 bool isDenied(FullDiskAccessProbe::Status status)
 {
     // Only a clear refusal counts as no access; a probe that cannot decide lets the search try.
@@ -289,6 +296,8 @@ void MainView::followPhase()
         m_searchField->setText(m_model->query());
     // What a removal of ours moves into a Trash is not an app moved there by hand.
     m_trashWatcher->hold(m_model->phase().kind == AppListPhase::Case::removing);
+    if (TrashedAppsSheet *trashed = trashedSheet())
+        trashed->setWaiting(isBusy(*m_model));
     // Once the new page's widgets are on screen: a widget not yet shown takes no focus.
     if (m_phases->currentWidget() != before)
         QTimer::singleShot(0, this, &MainView::placeFocus);
@@ -632,6 +641,7 @@ void MainView::showTrashed(QList<AppRow> rows)
         };
         run(QPointer<AppListModel>(m_model.get()), *plan);
     });
+    sheet->setWaiting(isBusy(*m_model));
     m_trashedHost->setContent(sheet);
     m_trashedHost->present(true);
 }

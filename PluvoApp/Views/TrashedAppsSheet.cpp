@@ -7,7 +7,9 @@
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
+#include "Views/LeftInPlaceGroup.h"
 #include "Views/PathLine.h"
+#include "Views/RelatedGroup.h"
 
 #include <QVBoxLayout>
 
@@ -22,16 +24,34 @@ constexpr int appSpacing = 14;
 constexpr int titleGap = 6;
 } // namespace Config
 
-QList<Leftover> movable(const AppRow &row)
+QList<Leftover> itemsWhere(const AppRow &row, bool selectable)
 {
     QList<Leftover> items;
     if (row.scan) {
         for (const Leftover &item : row.scan->items) {
-            if (item.isSelectable())
+            if (item.isSelectable() == selectable)
                 items.append(item);
         }
     }
     return items;
+}
+
+// What will move of the app, in the order shown: its found items, then the related ones ticked.
+QStringList ticked(const AppRow &row)
+{
+    const QSet<QString> checked = row.checkedPaths();
+    QStringList paths;
+    for (const Leftover &item : itemsWhere(row, true)) {
+        if (checked.contains(item.url))
+            paths.append(item.url);
+    }
+    if (row.scan) {
+        for (const RelatedLeftover &item : row.scan->related) {
+            if (checked.contains(item.url))
+                paths.append(item.url);
+        }
+    }
+    return paths;
 }
 
 QString headlineFor(const QList<AppRow> &rows)
@@ -54,6 +74,10 @@ TrashedAppsSheet::TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWid
     , m_headline(new UxLabel(headlineFor(m_rows), UxTextStyle::headline, uxInk(), this))
     , m_keep(new UxButton(UxButton::Style::secondary, L(u"그대로 두기"_s, u"Keep"_s), this))
     , m_confirm(new UxButton(UxButton::Style::accent, L(u"휴지통으로 보내기"_s, u"Move to Trash"_s), this))
+    , m_wait(
+          new UxLabel(L(u"목록을 읽거나 다른 항목을 옮기는 중입니다. 끝나면 보낼 수 있습니다."_s,
+                          u"The list is loading or another removal is under way; you can move these once it ends."_s),
+              UxTextStyle::callout, uxAccent(), this))
 {
     // The bundles are in the Trash already: only what they left can be picked.
     for (AppRow &row : m_rows)
@@ -75,23 +99,26 @@ TrashedAppsSheet::TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWid
         UxTextStyle::callout, uxMuted(), this);
     note->setWordWrap(true);
     stack()->addWidget(note);
+    m_wait->setWordWrap(true);
+    m_wait->hide();
+    stack()->addWidget(m_wait);
     addButtonRow(m_keep, m_confirm);
     setAccessibleName(m_headline->text());
     connect(m_keep, &QAbstractButton::clicked, this, &TrashedAppsSheet::kept);
     connect(m_confirm, &QAbstractButton::clicked, this, [this] {
-        if (plan())
+        if (!m_waiting && plan())
             Q_EMIT confirmed();
     });
 }
 
 QString TrashedAppsSheet::leftText(const AppRow &row)
 {
-    const QList<Leftover> items = movable(row);
+    const QStringList paths = ticked(row);
     qint64 bytes = 0;
-    for (const Leftover &item : items)
-        bytes += row.bytes.value(item.url, 0);
-    const QString count = QString::number(items.size());
-    return L(u"항목 "_s + count + u"개, "_s, count + (items.size() == 1 ? u" item, "_s : u" items, "_s))
+    for (const QString &path : paths)
+        bytes += row.bytesOf(path);
+    const QString count = QString::number(paths.size());
+    return L(u"항목 "_s + count + u"개, "_s, count + (paths.size() == 1 ? u" item, "_s : u" items, "_s))
         + Format::bytes(bytes);
 }
 
@@ -107,8 +134,16 @@ QWidget *TrashedAppsSheet::buildApp(const AppRow &row, const QString &home)
     left->setContentsMargins(0, 0, 0, Config::titleGap);
     column->addWidget(left);
     name->setAccessibleDescription(left->text());
+    m_leftLabels.insert(row.id(), {name, left});
 
-    const QList<Leftover> items = movable(row);
+    const QSet<QString> checked = row.checkedPaths();
+    const auto follow = [&](PathLine *line) {
+        line->setState(checked.contains(line->path()), row.bytesOf(line->path()));
+        connect(line, &PathLine::checkedChanged, this,
+            [this, id = row.id()](const QString &path, bool on) { setChecked(path, id, on); });
+        m_lines.append(line);
+    };
+    const QList<Leftover> items = itemsWhere(row, true);
     const auto group = [&](const QString &title, LeftoverKind::Case kind, const QString &note) {
         bool titled = false;
         for (const Leftover &item : items) {
@@ -122,15 +157,25 @@ QWidget *TrashedAppsSheet::buildApp(const AppRow &row, const QString &home)
             }
             auto *line = new PathLine(
                 item.url, Format::tildePath(item.url, home), note, LeftoverWording::reason(item.reason), app);
-            line->setState(!row.unchecked.contains(item.url), row.bytes.value(item.url, 0));
-            connect(line, &PathLine::checkedChanged, this,
-                [this, id = row.id()](const QString &path, bool checked) { setChecked(path, id, checked); });
             column->addWidget(line);
-            m_lines.append(line);
+            follow(line);
         }
     };
     group(LeftoverWording::exactGroupTitle(), LeftoverKind::Case::exact, {});
     group(LeftoverWording::nameMatchGroupTitle(), LeftoverKind::Case::nameMatch, LeftoverWording::nameMatchNote());
+    // As in the detail pane: what stays and why, and the related items the user may add.
+    if (const QList<Leftover> locked = itemsWhere(row, false); !locked.isEmpty()) {
+        auto *stays = new LeftInPlaceGroup(locked, home, app);
+        stays->setContentsMargins(0, Config::titleGap, 0, 0);
+        column->addWidget(stays);
+    }
+    if (row.scan && !row.scan->related.isEmpty()) {
+        auto *related = new RelatedGroup(row.scan->related, home, app);
+        related->setContentsMargins(0, Config::titleGap, 0, 0);
+        column->addWidget(related);
+        for (PathLine *line : related->lines())
+            follow(line);
+    }
     return app;
 }
 
@@ -139,24 +184,42 @@ void TrashedAppsSheet::setChecked(const QString &path, const QString &rowId, boo
     for (AppRow &row : m_rows) {
         if (row.id() != rowId)
             continue;
-        if (checked)
+        // A found item is ticked until unticked; a related one is unticked until ticked.
+        if (row.relatedPaths().contains(path)) {
+            if (checked)
+                row.ticked.insert(path);
+            else
+                row.ticked.remove(path);
+        } else if (checked) {
             row.unchecked.remove(path);
-        else
+        } else {
             row.unchecked.insert(path);
+        }
+        const auto [name, left] = m_leftLabels.value(rowId);
+        left->setText(leftText(row));
+        name->setAccessibleDescription(left->text());
     }
-    m_confirm->setEnabled(plan().has_value());
+    updateConfirm();
+}
+
+void TrashedAppsSheet::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    m_wait->setVisible(waiting);
+    updateConfirm();
+}
+
+void TrashedAppsSheet::updateConfirm()
+{
+    m_confirm->setEnabled(!m_waiting && plan().has_value());
+    m_confirm->setAccessibleDescription(m_waiting ? m_wait->text() : QString());
 }
 
 std::optional<RemovalPlan> TrashedAppsSheet::plan() const
 {
     RemovalPlan plan;
     for (const AppRow &row : m_rows) {
-        QStringList taken;
-        for (const Leftover &item : movable(row)) {
-            if (!row.unchecked.contains(item.url))
-                taken.append(item.url);
-        }
-        plan.add(row, taken);
+        plan.add(row, ticked(row));
     }
     if (plan.requests.isEmpty())
         return std::nullopt;

@@ -29,8 +29,12 @@ public:
     UxButton *keepButton() const { return m_keep; }
     UxButton *confirmButton() const { return m_confirm; }
 
-    /// How many items an app left and how much space they take, as the sheet says it.
+    /// How many of the items an app left will move and how much space they take, as the sheet
+    /// says it: the ticked ones.
     static QString leftText(const AppRow &row);
+    /// While the list loads or a removal runs, "Move to Trash" waits, and the sheet says why.
+    void setWaiting(bool waiting);
+    UxLabel *waitNote() const { return m_wait; }
 
 Q_SIGNALS:
     void confirmed();
@@ -39,10 +43,14 @@ Q_SIGNALS:
 private:
     QWidget *buildApp(const AppRow &row, const QString &home);
     void setChecked(const QString &path, const QString &rowId, bool checked);
+    void updateConfirm();
 
     QList<AppRow> m_rows;
     UxLabel *m_headline;
     QList<PathLine *> m_lines;
     UxButton *m_keep;
     UxButton *m_confirm;
+    UxLabel *m_wait;
+    bool m_waiting = false;
+    QHash<QString, std::pair<UxLabel *, UxLabel *>> m_leftLabels; ///< by app: its name and its count
 };

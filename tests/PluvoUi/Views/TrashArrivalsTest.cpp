@@ -2,6 +2,7 @@
 #include "Design/UxButton.h"
 #include "Design/UxLabel.h"
 #include "Platform/RemovalJournal.h"
+#include "Views/LeftInPlaceGroup.h"
 #include "Views/PathCheckBox.h"
 #include "Views/PathLine.h"
 #include "Views/TrashedAppsSheet.h"
@@ -144,4 +145,77 @@ TEST(TrashArrivals, AnUpdatersOldCopyUnderAnotherNameBringsNothing)
 
     ASSERT_TRUE(spinUntil([&] { return window.view().trashedSheet() != nullptr; }, 15000));
     EXPECT_EQ(names(*window.view().trashedSheet()), QStringList {u"Gamma"_s});
+}
+
+// The sheet counts what will move, shows what stays, and waits, saying so, while the list loads.
+TEST(TrashArrivals, TheSheetCountsTheTickedItemsShowsWhatStaysAndWaitsWhileTheListLoads)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    const QString files = window.trash().trashFolder() + u"/files"_s;
+    ASSERT_TRUE(QDir().mkpath(files));
+    ASSERT_TRUE(QDir().rename(window.bundle(u"Alpha"_s), files + u"/Alpha.app"_s));
+    ASSERT_TRUE(spinUntil([&] { return window.view().trashedSheet() != nullptr; }, 15000));
+    TrashedAppsSheet &sheet = *window.view().trashedSheet();
+    const auto countLine = [&] {
+        for (const UxLabel *label : sheet.findChildren<UxLabel *>()) {
+            if (label->text().contains(u" item"_s))
+                return label->text();
+        }
+        return QString();
+    };
+    EXPECT_TRUE(countLine().startsWith(u"4 items, "_s));
+    EXPECT_TRUE(sheet.findChild<LeftInPlaceGroup *>()) << "the system item stays, and says why";
+    const auto lineOf = [&](const QString &path) -> PathLine * {
+        for (PathLine *line : sheet.pathLines()) {
+            if (line->path() == path)
+                return line;
+        }
+        return nullptr;
+    };
+    lineOf(window.alphaCache())->checkBox()->click();
+    EXPECT_TRUE(countLine().startsWith(u"3 items, "_s)) << countLine().toStdString();
+    ASSERT_TRUE(sheet.plan());
+    EXPECT_FALSE(sheet.plan()->requests.first().paths.contains(window.alphaCache()));
+
+    window.view().startAgain();
+    ASSERT_EQ(window.model().phase().kind, AppListPhase::Case::loading);
+    EXPECT_FALSE(sheet.confirmButton()->isEnabled()) << "while the list loads";
+    EXPECT_TRUE(sheet.waitNote()->isVisible());
+    ASSERT_TRUE(window.waitUntilReady());
+    EXPECT_TRUE(sheet.confirmButton()->isEnabled());
+    EXPECT_FALSE(sheet.waitNote()->isVisible());
+}
+
+// An app's related items are offered in the sheet as in the detail pane: unticked until ticked.
+TEST(TrashArrivals, TheSheetOffersRelatedItemsUntickedAndATickAddsThemToWhatMoves)
+{
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    const QString alpha = window.bundle(u"Alpha"_s);
+    ASSERT_TRUE(spinUntil([&] {
+        const auto rows = window.model().rows();
+        return std::any_of(
+            rows.cbegin(), rows.cend(), [&](const AppRow &row) { return row.id() == alpha && row.scan; });
+    }));
+    AppRow row;
+    for (const AppRow &each : window.model().rows()) {
+        if (each.id() == alpha)
+            row = each;
+    }
+    ASSERT_FALSE(row.scan->related.isEmpty());
+    TrashedAppsSheet sheet({row}, window.mac().home());
+    PathLine *related = nullptr;
+    for (PathLine *line : sheet.pathLines()) {
+        if (line->path() == window.alphaRelated())
+            related = line;
+    }
+    ASSERT_TRUE(related);
+    EXPECT_FALSE(related->checkBox()->isChecked());
+    const QString before = TrashedAppsSheet::leftText(sheet.rows().first());
+    EXPECT_FALSE(sheet.plan()->requests.first().paths.contains(window.alphaRelated()));
+    related->checkBox()->click();
+    EXPECT_NE(TrashedAppsSheet::leftText(sheet.rows().first()), before);
+    EXPECT_EQ(sheet.plan()->requests.first().paths.last(), window.alphaRelated());
+    EXPECT_FALSE(sheet.plan()->requests.first().paths.contains(alpha)) << "the bundle is in the Trash already";
 }
