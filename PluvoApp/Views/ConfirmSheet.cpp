@@ -8,8 +8,6 @@
 
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,9 +30,7 @@ ConfirmSheet::ConfirmSheet(const RemovalPlan &plan, QWidget *parent)
         stack()->addWidget(label);
     }
     // Said before the user confirms: moving a bundle ends the helpers running from it.
-    const bool movesAnApp = std::any_of(plan.requests.cbegin(), plan.requests.cend(),
-        [](const RemovalRequest &request) { return request.paths.contains(request.app.url); });
-    if (movesAnApp) {
+    if (plan.movesAnApp()) {
         m_stops = new UxLabel(LeftBehindWording::confirmStopsHelpers(), UxTextStyle::callout, uxMuted(), this);
         m_stops->setWordWrap(true);
         stack()->addWidget(m_stops);

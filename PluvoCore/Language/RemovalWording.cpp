@@ -38,6 +38,11 @@ QString movingToTrash()
 QString confirmHeadline(const RemovalPlan &plan)
 {
     const QString size = Format::bytes(plan.bytes);
+    // Leftovers of removed apps, or files an app in the Trash left: no app moves, so none is counted.
+    if (!plan.movesAnApp()) {
+        return L(u"파일 "_s + QString::number(plan.pathCount) + u"개, "_s + size + u"를 휴지통으로 보냅니다."_s,
+            countEn(plan.pathCount, u"item"_s, u"items"_s) + u", "_s + size + u" will move to the Trash."_s);
+    }
     return L(u"앱 "_s + QString::number(plan.appCount()) + u"개, 파일 "_s + QString::number(plan.pathCount) + u"개, "_s
             + size + u"를 휴지통으로 보냅니다."_s,
         countEn(plan.appCount(), u"app"_s, u"apps"_s) + u", "_s + countEn(plan.pathCount, u"item"_s, u"items"_s)

@@ -2,6 +2,8 @@
 
 #include "Records/AppRow.h"
 
+#include <algorithm>
+
 void RemovalPlan::add(const AppRow &row, const QStringList &paths)
 {
     if (paths.isEmpty())
@@ -14,4 +16,10 @@ void RemovalPlan::add(const AppRow &row, const QStringList &paths)
     pathCount += paths.size();
     appNames.append(row.app.name);
     requests.append(RemovalRequest {.app = row.app, .paths = paths});
+}
+
+bool RemovalPlan::movesAnApp() const
+{
+    return std::any_of(requests.cbegin(), requests.cend(),
+        [](const RemovalRequest &request) { return request.paths.contains(request.app.url); });
 }

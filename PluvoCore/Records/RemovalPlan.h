@@ -17,6 +17,8 @@ struct RemovalPlan {
     bool reset = false;
 
     qint64 appCount() const { return requests.size(); }
+    /// Whether some request moves its app's bundle; without one, only files move.
+    bool movesAnApp() const;
     /// Adds the request of `row`'s app for `paths`, in their order, each with its size from the
     /// row; nothing when `paths` is empty.
     void add(const AppRow &row, const QStringList &paths);

@@ -152,7 +152,8 @@ TEST(CliCommands, RemoveReportsInTheResultScreensWords)
 
     const CliRun keepApp = h.run({u"remove"_s, u"--yes"_s, u"--keep-app"_s, u"Example"_s});
     EXPECT_EQ(keepApp.exitCode, 0) << keepApp.err.toStdString();
-    EXPECT_TRUE(keepApp.out.startsWith(u"1 app, 3 items, "_s)) << keepApp.out.toStdString();
+    // No app moves, so the question counts only the items, as the result does.
+    EXPECT_TRUE(keepApp.out.startsWith(u"3 items, "_s)) << keepApp.out.toStdString();
     EXPECT_TRUE(keepApp.out.contains(u"\n3 items, "_s) && keepApp.out.contains(u" moved to the Trash."_s))
         << "with no app removed the result counts items";
     EXPECT_TRUE(QFileInfo::exists(h.example));

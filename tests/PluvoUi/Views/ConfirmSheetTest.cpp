@@ -16,13 +16,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A negative count of apps: that many requests, none of which moves its bundle.
 RemovalPlan planOf(int apps, qint64 paths, qint64 bytes)
 {
     RemovalPlan plan {.pathCount = paths, .bytes = bytes};
-    for (int index = 1; index <= apps; ++index) {
+    for (int index = 1; index <= std::abs(apps); ++index) {
         const QString name = u"App "_s + QString::number(index);
         plan.appNames.append(name);
-        plan.requests.append({.app = {.url = u"/Applications/"_s + name + u".app"_s, .name = name}});
+        const QString bundle = u"/Applications/"_s + name + u".app"_s;
+        const QString item = u"/Users/u/Library/Caches/"_s + name;
+        plan.requests.append({.app = {.url = bundle, .name = name}, .paths = {apps > 0 ? bundle : item}});
     }
     return plan;
 }
@@ -46,6 +49,9 @@ const TextCase textCases[] = {
         u"App 1, App 2, App 3, App 4, App 5, App 6 and 3 more"_s},
     {"NineNamesKorean", Lang::ko, 9, 30, u"앱 9개, 파일 30개, "_s, u"를 휴지통으로 보냅니다."_s,
         u"App 1, App 2, App 3, App 4, App 5, App 6 외 3개"_s},
+    // No bundle moves (leftovers of removed apps): only the items are counted.
+    {"OnlyFilesEnglish", Lang::en, -2, 3, u"3 items, "_s, u" will move to the Trash."_s, u"App 1, App 2"_s},
+    {"OnlyOneFileKorean", Lang::ko, -1, 1, u"파일 1개, "_s, u"를 휴지통으로 보냅니다."_s, u"App 1"_s},
 };
 
 class ConfirmSheetTextTest : public ::testing::TestWithParam<TextCase>

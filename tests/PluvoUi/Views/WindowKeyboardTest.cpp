@@ -211,10 +211,12 @@ TEST(WindowKeyboard, AFileBoxShowsWhatWillHappenWhileTheRemovalRuns)
     ASSERT_TRUE(window.waitUntilSized());
     window.click(u"Alpha"_s, AppRowDelegate::Hit::checkbox);
     ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
-    QList<PathCheckBox *> boxes = window.detail().findChildren<PathCheckBox *>();
-    ASSERT_FALSE(boxes.isEmpty());
-    PathCheckBox *box = boxes.last();
-    ASSERT_TRUE(box->isChecked());
+    PathCheckBox *box = nullptr;
+    for (const PathLine *line : window.detail().findChildren<PathLine *>()) {
+        if (line->path() == window.alphaCache())
+            box = line->checkBox();
+    }
+    ASSERT_TRUE(box && box->isChecked());
 
     window.view().requestRemoval();
     window.view().confirmRemoval();
