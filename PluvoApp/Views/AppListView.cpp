@@ -88,10 +88,11 @@ QWidget *AppListView::buildSummary()
     sizeLine->addWidget(m_summarySpinner);
     sizeLine->addStretch(1);
     texts->addLayout(sizeLine);
+    m_summaryProtected = new UxLabel({}, UxTextStyle::caption, uxMuted(), m_summary);
+    m_summaryProtected->setWordWrap(true);
+    texts->addWidget(m_summaryProtected);
     row->addLayout(texts, 1);
     m_selectAll = new UxButton(UxButton::Style::secondary, L(u"모두 선택"_s, u"Select all"_s), m_summary);
-    m_selectAll->setAccessibleDescription(
-        L(u"오래 안 쓴 앱을 모두 고릅니다"_s, u"Picks every app that has not been used for a long time"_s));
     row->addWidget(m_selectAll, 0, Qt::AlignVCenter);
     return m_summary;
 }
@@ -139,7 +140,14 @@ void AppListView::refresh()
         m_summarySize->setText(Format::bytes(summary.bytes));
         m_summarySpinner->setVisible(m_model.isSizingUnused());
     }
-    m_selectAll->setEnabled(m_model.phase().kind == AppListPhase::Case::ready);
+    // The count beside the button stays the spec's; what the button cannot pick is said under it.
+    const qint64 protectedUnused = m_model.protectedUnusedCount();
+    const qint64 pickable = counts.unused - protectedUnused;
+    m_summaryProtected->setVisible(protectedUnused > 0);
+    m_summaryProtected->setText(
+        protectedUnused > 0 ? ListWording::protectedLeftOut(protectedUnused, counts.unused) : QString());
+    m_selectAll->setAccessibleDescription(ListWording::selectAllDescription(pickable, counts.unused));
+    m_selectAll->setEnabled(m_model.phase().kind == AppListPhase::Case::ready && pickable > 0);
 
     const bool empty = m_items->appCount() == 0;
     m_content->setCurrentWidget(empty ? m_empty : static_cast<QWidget *>(m_rows));

@@ -27,6 +27,8 @@ public:
     FilterBar *filterBar() const { return m_filterBar; }
     QWidget *unusedSummary() const { return m_summary; }
     UxButton *selectAllButton() const { return m_selectAll; }
+    /// Under the unused summary while some unused apps are protected: how many "Select all" leaves out.
+    UxLabel *protectedNote() const { return m_summaryProtected; }
     UxButton *showAllButton() const { return m_showAll; }
     AppRowsView *rowsView() const { return m_rows; }
     AppListItemModel *items() const { return m_items; }
@@ -60,6 +62,7 @@ private:
     QWidget *m_summary = nullptr;
     UxLabel *m_summaryHeadline = nullptr;
     UxLabel *m_summarySize = nullptr;
+    UxLabel *m_summaryProtected = nullptr;
     UxSpinner *m_summarySpinner = nullptr;
     UxButton *m_selectAll = nullptr;
     Hairline *m_summaryLine;

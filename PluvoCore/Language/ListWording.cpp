@@ -33,6 +33,26 @@ QString protectedNotPicked(const QString &name)
     return L(name + u"은(는) 보호한 앱이라 고르지 않았습니다"_s, name + u" is protected, so it was not picked"_s);
 }
 
+QString protectedLeftOut(qint64 left, qint64 all)
+{
+    const QString count = QString::number(left);
+    if (left == all)
+        return L(u"모두 보호한 앱이라 고를 수 없습니다"_s,
+            all == 1 ? u"It is protected, so it can't be picked"_s : u"All are protected, so none can be picked"_s);
+    return L(u"보호한 앱 "_s + count + u"개는 고르지 않습니다"_s,
+        countEn(left, u"protected app"_s, u"protected apps"_s) + u" will not be picked"_s);
+}
+
+QString selectAllDescription(qint64 pickable, qint64 all)
+{
+    if (pickable == all)
+        return L(u"오래 안 쓴 앱을 모두 고릅니다"_s, u"Picks every app that has not been used for a long time"_s);
+    return L(u"오래 안 쓴 앱 "_s + QString::number(all) + u"개 중 보호하지 않은 "_s + QString::number(pickable)
+            + u"개를 고릅니다"_s,
+        u"Picks "_s + QString::number(pickable) + u" of the "_s + countEn(all, u"app"_s, u"apps"_s)
+            + u" not used for a long time; the protected ones stay out"_s);
+}
+
 QString protectAction(bool isProtected)
 {
     return isProtected ? L(u"보호 해제"_s, u"Stop protecting"_s) : L(u"보호하기"_s, u"Protect"_s);

@@ -133,6 +133,8 @@ public:
     std::optional<qint64> monthsSinceUse(const AppRow &row) const;
     Counts counts() const;
     Summary unusedSummary() const;
+    /// How many of the unused apps are protected: "Select all" leaves them out.
+    qint64 protectedUnusedCount() const;
     bool isSizingUnused() const;
     Summary selectedSummary() const;
     bool isScanningSelection() const;

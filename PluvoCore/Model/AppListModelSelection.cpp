@@ -84,6 +84,12 @@ AppListModel::Summary AppListModel::unusedSummary() const
     return summary;
 }
 
+qint64 AppListModel::protectedUnusedCount() const
+{
+    const QList<AppRow> unused = unusedRows();
+    return std::count_if(unused.cbegin(), unused.cend(), [this](const AppRow &row) { return isProtected(row); });
+}
+
 bool AppListModel::isSizingUnused() const
 {
     const QList<AppRow> unused = unusedRows();

@@ -1,6 +1,7 @@
 #include "ConfigHome.h"
 #include "CoroTest.h"
 #include "Design/UxButton.h"
+#include "Design/UxLabel.h"
 #include "Platform/ProtectedApps.h"
 #include "Views/AppListItemModel.h"
 #include "Views/AppListView.h"
@@ -99,4 +100,42 @@ TEST(ProtectedRows, ADamagedListShowsInTheBarAndStaysAsItWas)
     QFile after(file);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), QByteArray("{\"format\": 1, \"bundleIDs\": ["));
+}
+
+// The unused count stays as it is; under it the summary says how many "Select all" leaves out,
+// and once every unused app is protected the button is off.
+TEST(ProtectedRows, TheUnusedSummarySaysHowManySelectAllLeavesOutAndWhy)
+{
+    QTemporaryDir config;
+    const ConfigHome home(config.path());
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    window.model().setFilter(ListFilter::unused);
+    AppListView &list = window.list();
+    EXPECT_TRUE(list.protectedNote()->isHidden());
+    EXPECT_TRUE(list.selectAllButton()->isEnabled());
+    const qint64 unused = window.model().counts().unused;
+    ASSERT_EQ(unused, 2);
+
+    struct Step {
+        QString app;
+        QString note;
+        bool enabled;
+        QString description;
+    };
+    const Step steps[] = {
+        {u"Alpha"_s, u"1 protected app will not be picked"_s, true,
+            u"Picks 1 of the 2 apps not used for a long time; the protected ones stay out"_s},
+        {u"Beta"_s, u"All are protected, so none can be picked"_s, false, {}},
+    };
+    for (const Step &step : steps) {
+        window.view().setProtection(window.bundle(step.app), true);
+        EXPECT_EQ(window.model().counts().unused, unused) << "the count is the spec's";
+        EXPECT_FALSE(list.protectedNote()->isHidden()) << step.app.toStdString();
+        EXPECT_EQ(list.protectedNote()->text(), step.note);
+        EXPECT_EQ(list.selectAllButton()->isEnabled(), step.enabled) << step.app.toStdString();
+        if (!step.description.isEmpty()) {
+            EXPECT_EQ(list.selectAllButton()->accessibleDescription(), step.description);
+        }
+    }
 }
