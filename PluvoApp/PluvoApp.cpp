@@ -147,9 +147,7 @@ void PluvoApp::buildMenu()
         bundle, folders.home, QProcessEnvironment::systemEnvironment(), UpdaterSettings {.root = folders.root}, this);
     appMenu->addAction(new CheckForUpdatesView(*m_updater, m_alerts, appMenu));
     appMenu->addSeparator();
-    QAction *orphans = appMenu->addAction(L(u"지운 앱이 남긴 파일…"_s, u"Leftovers of Removed Apps…"_s));
-    orphans->setObjectName(u"orphansAction"_s);
-    connect(orphans, &QAction::triggered, m_mainView, &MainView::showOrphans);
+    appMenu->addAction(m_mainView->orphansAction());
     appMenu->addSeparator();
     QAction *quit = appMenu->addAction(L(u"Trellow Pluvo 종료"_s, u"Quit Trellow Pluvo"_s));
     quit->setMenuRole(QAction::QuitRole);

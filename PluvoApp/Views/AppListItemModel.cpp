@@ -100,8 +100,10 @@ bool AppListItemModel::isCheckable(const AppRow &row) const
 
 QString AppListItemModel::statusText(const AppRow &row) const
 {
+    // A protected app that runs says both: "Quit" follows the running state, as on every row.
     if (m_model.isProtected(row))
-        return ListWording::protectedApp();
+        return row.isRunning ? ListWording::protectedApp() + u" · "_s + ListWording::running()
+                             : ListWording::protectedApp();
     if (row.isRunning)
         return ListWording::running();
     if (row.isActiveInBackground)
@@ -132,7 +134,10 @@ QVariant AppListItemModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return row->app.name;
     case Qt::AccessibleDescriptionRole: {
-        const QString status = m_model.isProtected(*row) ? ListWording::protectedReason() : statusText(*row);
+        QString status = statusText(*row);
+        if (m_model.isProtected(*row))
+            status = row->isRunning ? ListWording::protectedReason() + u", "_s + ListWording::running()
+                                    : ListWording::protectedReason();
         return size.isEmpty() ? status : status + u", "_s + size;
     }
     case Qt::ToolTipRole:
@@ -144,7 +149,7 @@ QVariant AppListItemModel::data(const QModelIndex &index, int role) const
     case statusRole:
         return statusText(*row);
     case statusColorRole: {
-        if (m_model.isProtected(*row))
+        if (m_model.isProtected(*row) && !row->isRunning)
             return int(StatusColor::neutral);
         const bool accent = row->isRunning || (!row->isActiveInBackground && m_model.isUnused(*row));
         return int(accent ? StatusColor::accent : StatusColor::faint);
@@ -156,7 +161,7 @@ QVariant AppListItemModel::data(const QModelIndex &index, int role) const
     case focusedRole:
         return m_model.focused() == row->id();
     case pluvoingRole:
-        return m_model.phase().kind == AppListPhase::Case::removing && m_model.selected().contains(row->id());
+        return m_model.isBeingRemoved(row->id());
     case iconRole:
         return m_icons.icon(row->id());
     case hintRole:

@@ -40,6 +40,7 @@
 #include "Views/TitleMark.h"
 #include "Views/TrashedAppsSheet.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoroTimer>
 #include <QFileInfo>
@@ -133,6 +134,9 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     m_orphansView = new OrphansView(m_paths.home, m_phases);
     m_phases->addWidget(m_orphansView);
     connect(m_orphansView, &OrphansView::back, this, &MainView::hideOrphans);
+    m_orphansAction = new QAction(L(u"지운 앱이 남긴 파일…"_s, u"Leftovers of Removed Apps…"_s), this);
+    m_orphansAction->setObjectName(u"orphansAction"_s);
+    connect(m_orphansAction, &QAction::triggered, this, &MainView::showOrphans);
     connect(
         m_orphansView, &OrphansView::removeRequested, this, [this](const RemovalPlan &plan) { setPendingPlan(plan); });
     layout->addWidget(m_phases, 1);
@@ -296,6 +300,8 @@ void MainView::followPhase()
         m_searchField->setText(m_model->query());
     // What a removal of ours moves into a Trash is not an app moved there by hand.
     m_trashWatcher->hold(m_model->phase().kind == AppListPhase::Case::removing);
+    // As every other command of the list: it works on the list, so only while the list is there.
+    m_orphansAction->setEnabled(isReady(*m_model));
     if (TrashedAppsSheet *trashed = trashedSheet())
         trashed->setWaiting(isBusy(*m_model));
     // Once the new page's widgets are on screen: a widget not yet shown takes no focus.

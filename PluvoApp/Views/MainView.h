@@ -12,6 +12,7 @@
 #include <stop_token>
 
 class AppListView;
+class QAction;
 class BottomBar;
 class DetailView;
 class OrphansView;
@@ -76,6 +77,8 @@ public:
     /// The sheet about apps moved to the Trash by hand that left files, while it is up.
     TrashedAppsSheet *trashedSheet() const;
     TrashWatcher *trashWatcher() const { return m_trashWatcher; }
+    /// The menu command that shows the leftovers of removed apps; on only while the list is ready.
+    QAction *orphansAction() const { return m_orphansAction; }
     /// Offers and runs the reset of one app from its row.
     ResetController *resetController() const { return m_reset; }
 
@@ -167,6 +170,7 @@ private:
     SheetHost *m_trashedHost = nullptr;
     OrphansView *m_orphansView = nullptr;
     bool m_showingOrphans = false;
+    QAction *m_orphansAction = nullptr;
     ResetController *m_reset = nullptr;
     QSet<QString> m_removedIDs; ///< bundle identifiers of the apps our removals moved to the Trash
 };

@@ -355,6 +355,8 @@ QFuture<AppListModel::LeftoverSearch> AppListModel::librarySearch()
 void AppListModel::setPhase(Phase phase)
 {
     m_phase = std::move(phase);
+    if (m_phase.kind != Phase::Case::removing)
+        m_removing.clear();
     Q_EMIT changed();
 }
 

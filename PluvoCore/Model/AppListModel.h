@@ -139,6 +139,10 @@ public:
     Summary selectedSummary() const;
     bool isScanningSelection() const;
     bool canRemove() const;
+    /// Whether the removal under way takes something of this app: its row fades meanwhile. A
+    /// removal of other items (leftovers of removed apps, an app moved to the Trash by hand)
+    /// takes nothing of the apps picked in the list.
+    bool isBeingRemoved(const QString &id) const;
     std::optional<AppRow> focusedRow() const;
     QList<AppRow> detailRows() const;
 
@@ -215,6 +219,7 @@ private:
     QList<AppRow> m_rows;
     QString m_query;
     QSet<QString> m_selected;
+    QSet<QString> m_removing; ///< the apps of the removal under way
     QStringList m_pickOrder;
     std::optional<QString> m_focused;
     Phase m_phase;

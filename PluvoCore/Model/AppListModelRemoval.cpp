@@ -126,6 +126,11 @@ VettedPlan AppListModel::vetPlan(const RemovalPlan &plan) const
     return PlanVetting::vet(plan, settings);
 }
 
+bool AppListModel::isBeingRemoved(const QString &id) const
+{
+    return m_phase.kind == Phase::Case::removing && m_removing.contains(id);
+}
+
 QCoro::Task<> AppListModel::remove(RemovalPlan given)
 {
     if (m_phase.kind != Phase::Case::ready)
@@ -144,6 +149,10 @@ QCoro::Task<> AppListModel::remove(RemovalPlan given)
     }
     const RemovalPlan plan = vetted.plan;
     QPointer<AppListModel> self(this);
+    QSet<QString> removing;
+    for (const RemovalRequest &request : plan.requests)
+        removing.insert(request.app.url);
+    m_removing = removing;
     setPhase(Phase::removing());
     cancelBackgroundPrepare();
 
