@@ -1,6 +1,7 @@
 #include "Design/UxFont.h"
 #include "Platform/InstallCleanup.h"
 #include "PluvoApp.h"
+#include "Views/ActionWords.h"
 #include "Views/MessageBoxAlerts.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
 {
     QApplication qt(argc, argv);
     PluvoApp::chooseLanguage();
+    ActionWords::install(&qt);
     PluvoApp::chooseAppearance();
 
     if (qt.arguments().contains(u"--help"_s)) {

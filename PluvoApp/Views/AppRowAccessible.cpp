@@ -16,9 +16,25 @@ AppRowAccessible::AppRowAccessible(AppRowsView *view, int row)
     m_lastChecked = state().checked;
 }
 
+namespace {
+namespace Config {
+// The actions' names are identifiers, the same in every language, as Qt's own ("Toggle",
+// "SetFocus"); what a screen reader says is their localized name, all in the interface language.
+const auto quitName = u"Quit"_s;
+const auto protectName = u"Protect"_s;
+const auto releaseName = u"Stop protecting"_s;
+const auto resetName = u"Reset…"_s;
+} // namespace Config
+} // namespace
+
 QString AppRowAccessible::quitAction()
 {
-    return AppRowDelegate::quitText();
+    return Config::quitName;
+}
+
+QString AppRowAccessible::resetAction()
+{
+    return Config::resetName;
 }
 
 QModelIndex AppRowAccessible::index() const
@@ -151,14 +167,29 @@ QStringList AppRowAccessible::actionNames() const
     if (at.data(AppListItemModel::runningRole).toBool())
         names.append(quitAction());
     names.append(protectAction());
-    names.append(ResetWording::action());
+    names.append(resetAction());
     return names;
 }
 
-// "Protect" or "Stop protecting", as the row's menu says it.
+// "Protect" or "Stop protecting", as the row's menu offers it.
 QString AppRowAccessible::protectAction() const
 {
-    return ListWording::protectAction(index().data(AppListItemModel::protectedRole).toBool());
+    return index().data(AppListItemModel::protectedRole).toBool() ? Config::releaseName : Config::protectName;
+}
+
+QString AppRowAccessible::localizedActionName(const QString &name) const
+{
+    if (name == toggleAction())
+        return L(u"고르기"_s, u"Pick"_s);
+    if (name == setFocusAction())
+        return L(u"파일 보기"_s, u"Show files"_s);
+    if (name == quitAction())
+        return AppRowDelegate::quitText();
+    if (name == Config::protectName || name == Config::releaseName)
+        return ListWording::protectAction(name == Config::releaseName);
+    if (name == resetAction())
+        return ResetWording::action();
+    return QAccessibleActionInterface::localizedActionName(name);
 }
 
 QString AppRowAccessible::localizedActionDescription(const QString &name) const
@@ -169,7 +200,7 @@ QString AppRowAccessible::localizedActionDescription(const QString &name) const
         return L(u"앱의 파일을 보여줍니다"_s, u"Shows the app's files"_s);
     if (name == quitAction())
         return L(u"앱을 종료합니다"_s, u"Asks the app to quit"_s);
-    if (name == ResetWording::action())
+    if (name == resetAction())
         return ResetWording::actionDescription();
     return QAccessibleActionInterface::localizedActionDescription(name);
 }
@@ -187,7 +218,7 @@ void AppRowAccessible::doAction(const QString &name)
         m_view->quitRow(at);
     else if (name == protectAction())
         m_view->toggleProtection(at);
-    else if (name == ResetWording::action())
+    else if (name == resetAction())
         m_view->resetRow(at);
 }
 
@@ -199,7 +230,7 @@ QStringList AppRowAccessible::keyBindingsForAction(const QString &name) const
         return {u"Menu"_s};
     if (name == protectAction())
         return {AppRowsView::protectKey.toString(QKeySequence::NativeText)};
-    if (name == ResetWording::action())
+    if (name == resetAction())
         return {AppRowsView::resetKey.toString(QKeySequence::NativeText)};
     return {};
 }

@@ -9,7 +9,8 @@ class AppRowsView;
 /// One row of the app list as assistive technology sees it: named after the app, a check box
 /// while it can be picked and a list item while it runs, with the actions a click on the row offers ("Toggle" picks,
 /// "SetFocus" makes it the current row, on a running app "Quit", and "Protect" or "Stop
-/// protecting" as the row's menu offers them).
+/// protecting" as the row's menu offers them). The names are the same in every language; their
+/// localized names, which a screen reader says, are all in the interface language.
 class AppRowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
@@ -17,6 +18,8 @@ public:
 
     /// The name of the action that asks a running app to quit.
     static QString quitAction();
+    /// The name of the action that offers to reset the app.
+    static QString resetAction();
 
     bool isValid() const override;
     QObject *object() const override;
@@ -34,6 +37,7 @@ public:
     void *interface_cast(QAccessible::InterfaceType type) override;
 
     QStringList actionNames() const override;
+    QString localizedActionName(const QString &name) const override;
     QString localizedActionDescription(const QString &name) const override;
     void doAction(const QString &name) override;
     QStringList keyBindingsForAction(const QString &name) const override;

@@ -24,6 +24,7 @@
 #include "Platform/TrashFolders.h"
 #include "Platform/TrashWatcher.h"
 #include "Views/AccessView.h"
+#include "Views/Announcer.h"
 #include "Views/AppListView.h"
 #include "Views/AppRowsView.h"
 #include "Views/BottomBar.h"
@@ -152,6 +153,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     // The sheet opens the settings page itself and stays up; activation closes it once access is found.
     connect(access, &AccessView::later, this, &MainView::dismissAccess);
 
+    m_announcer = new Announcer(this);
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setInterval(noticeMs);
     connect(&m_noticeTimer, &QTimer::timeout, this, [this] { setNotice(std::nullopt); });
@@ -467,6 +469,8 @@ void MainView::setNotice(std::optional<QString> notice)
 void MainView::showNotice(const QString &notice)
 {
     setNotice(notice);
+    // The bar shows it; a screen reader hears it wherever the focus is.
+    m_announcer->announce(notice);
     // A newer notice restarts the wait; the view going away takes the timer with it.
     m_noticeTimer.start();
 }
@@ -525,6 +529,7 @@ void MainView::setProtection(const QString &id, bool protect)
         return;
     }
     applyProtected(after.bundleIDs);
+    m_announcer->announce(ListWording::protectionChanged(found->app.name, protect));
 }
 
 void MainView::becameActive()

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stop_token>
 
+class Announcer;
 class AppListView;
 class QAction;
 class BottomBar;
@@ -79,6 +80,8 @@ public:
     TrashWatcher *trashWatcher() const { return m_trashWatcher; }
     /// The menu command that shows the leftovers of removed apps; on only while the list is ready.
     QAction *orphansAction() const { return m_orphansAction; }
+    /// Says outcomes to assistive technology: every notice, protecting and releasing an app.
+    Announcer *announcer() const { return m_announcer; }
     /// Offers and runs the reset of one app from its row.
     ResetController *resetController() const { return m_reset; }
 
@@ -171,6 +174,7 @@ private:
     OrphansView *m_orphansView = nullptr;
     bool m_showingOrphans = false;
     QAction *m_orphansAction = nullptr;
+    Announcer *m_announcer = nullptr;
     ResetController *m_reset = nullptr;
     QSet<QString> m_removedIDs; ///< bundle identifiers of the apps our removals moved to the Trash
 };

@@ -38,13 +38,11 @@ PathLine::PathLine(
         auto *noteLabel = new UxLabel(note, UxTextStyle::caption2, uxAccent(), this);
         layout->addWidget(noteLabel);
     }
-    QStringList description;
     for (const QString &part : {note, reason}) {
         if (!part.isEmpty())
-            description.append(part);
+            m_about.append(part);
     }
-    if (!description.isEmpty())
-        m_check->setAccessibleDescription(description.join(u" · "_s));
+    describe();
     // The size takes the free width and sits at its right end; the layout's spacing is the
     // smallest gap before it.
     m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -66,4 +64,16 @@ void PathLine::setState(bool checked, qint64 bytes)
         m_check->update();
     }
     m_size->setText(Format::bytes(bytes));
+    describe();
+}
+
+// The box is read with what is drawn beside it: its size first, then the note and the reason.
+void PathLine::describe()
+{
+    QStringList parts = m_about;
+    if (!m_size->text().isEmpty())
+        parts.prepend(m_size->text());
+    const QString description = parts.join(u" · "_s);
+    if (m_check->accessibleDescription() != description)
+        m_check->setAccessibleDescription(description);
 }

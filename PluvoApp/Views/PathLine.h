@@ -27,7 +27,10 @@ Q_SIGNALS:
     void checkedChanged(const QString &path, bool checked);
 
 private:
+    void describe();
+
     QString m_path;
+    QStringList m_about; ///< the group's note and why the item was found, as far as there are any
     PathCheckBox *m_check;
     UxLabel *m_size;
 };

@@ -179,6 +179,8 @@ void ResultView::showPutBack(const PutBackReport &report)
         m_putBackProblems = makeProblemCard(PutBackWording::notPutBackLabel(), rows);
         m_stack->insertWidget(index, m_putBackProblems);
     }
+    // A screen reader reads the children in the order they were made: put them in the order shown.
+    raiseInOrder(*m_stack);
     // With everything back there is nothing in the Trash left to empty.
     if (m_trashNote && report.kind == PutBackReport::Case::done && rows.isEmpty())
         m_trashNote->hide();
@@ -188,6 +190,19 @@ void ResultView::showPutBack(const PutBackReport &report)
     const QWidget *focused = QApplication::focusWidget();
     if (!focused || focused == this || isAncestorOf(focused))
         focusOutcome();
+}
+
+// Raising a widget makes it its parent's last child: raised one by one in the layout's order, the
+// children end in that order.
+void ResultView::raiseInOrder(const QLayout &layout)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem *item = layout.itemAt(i);
+        if (QWidget *widget = item->widget())
+            widget->raise();
+        else if (const QLayout *inner = item->layout())
+            raiseInOrder(*inner);
+    }
 }
 
 void ResultView::focusOutcome()

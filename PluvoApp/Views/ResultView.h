@@ -8,6 +8,7 @@
 
 class QBoxLayout;
 class QScrollArea;
+class QLayout;
 class UxButton;
 class UxLabel;
 class UxLinkButton;
@@ -69,6 +70,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static void raiseInOrder(const QLayout &layout);
     struct ProblemRow {
         QString path;
         QString text;

@@ -58,6 +58,12 @@ QString protectAction(bool isProtected)
     return isProtected ? L(u"보호 해제"_s, u"Stop protecting"_s) : L(u"보호하기"_s, u"Protect"_s);
 }
 
+QString protectionChanged(const QString &name, bool isProtected)
+{
+    return isProtected ? L(name + u"은(는) 이제 보호됩니다"_s, name + u" is now protected"_s)
+                       : L(name + u"은(는) 이제 보호되지 않습니다"_s, name + u" is no longer protected"_s);
+}
+
 QString cannotProtect(const QString &name)
 {
     return L(name + u"은(는) 번들 식별자가 없어 보호할 수 없습니다"_s,

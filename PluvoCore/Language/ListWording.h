@@ -28,6 +28,8 @@ QString protectedLeftOut(qint64 left, qint64 all);
 /// What "Select all" does, for assistive technology: with protected apps, how many it picks.
 QString selectAllDescription(qint64 pickable, qint64 all);
 QString protectAction(bool isProtected);
+/// Said once an app is protected, or no longer.
+QString protectionChanged(const QString &name, bool isProtected);
 /// Said when an app without a bundle identifier is to be protected: there is nothing to keep.
 QString cannotProtect(const QString &name);
 

@@ -198,7 +198,8 @@ TEST(MainWindow, DetailSectionGroupsTheLeftoversAndUntickingChangesTheSizeAtOnce
     const QString why
         = LeftoverWording::reason({.rule = LeftoverReason::Rule::bundleIdentifier, .key = u"com.example.alpha"_s});
     EXPECT_EQ(cache->findChild<UxElidedLabel *>()->toolTip(), window.alphaCache() + u'\n' + why);
-    EXPECT_EQ(cache->checkBox()->accessibleDescription(), why);
+    EXPECT_EQ(cache->checkBox()->accessibleDescription(), cache->sizeText() + u" · "_s + why)
+        << "read with its size, as it is drawn";
     ASSERT_TRUE(cache->checkBox()->isChecked());
     QTest::mouseClick(cache->checkBox(), Qt::LeftButton);
     EXPECT_FALSE(cache->checkBox()->isChecked());

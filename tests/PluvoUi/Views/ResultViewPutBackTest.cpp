@@ -6,6 +6,7 @@
 #include "LanguageScope.h"
 #include "Views/ResultView.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,21 @@ TEST(ResultViewPutBack, AsksOnceAndThenShowsWhatCameBackAndWhatDidNot)
     EXPECT_FALSE(view.trashNote()->isHidden()) << "something is still in the Trash";
     EXPECT_TRUE(view.againButton()->isEnabled());
     EXPECT_TRUE(view.headline()->isHidden()) << "the removal's sentence no longer holds";
+
+    // Read in the order drawn: the new headline before the cards under it.
+    view.resize(800, 900);
+    view.show();
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(view.putBackHeadline()->parentWidget());
+    ASSERT_TRUE(reader);
+    EXPECT_GE(reader->indexOfChild(QAccessible::queryAccessibleInterface(view.putBackHeadline())), 0);
+    int lastTop = -1;
+    for (int i = 0; i < reader->childCount(); ++i) {
+        auto *child = qobject_cast<QWidget *>(reader->child(i)->object());
+        if (!child || child->isHidden())
+            continue;
+        EXPECT_GE(child->y(), lastTop) << "child " << i << " is read before what is drawn above it";
+        lastTop = child->y();
+    }
 }
 
 TEST(ResultViewPutBack, SaysWhenEverythingCameBackOrNothingWasDone)

@@ -1,12 +1,19 @@
+#include "ConfigHome.h"
 #include "CoroTest.h"
+#include "Design/UxButton.h"
 #include "Printers.h"
+#include "Views/ActionWords.h"
+#include "Views/Announcer.h"
 #include "Views/AppListView.h"
 #include "Views/AppRowsView.h"
+#include "Views/BottomBar.h"
 #include "Views/DetailSection.h"
 #include "Views/DetailView.h"
 #include "WindowHarness.h"
 
 #include <QAccessible>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -84,4 +91,62 @@ TEST(WindowAccessibility, ControlsAndRowsAreFoundByRoleAndName)
     ASSERT_TRUE(spinUntil([&] { return byRoleAndName(root, QAccessible::CheckBox, cache) != nullptr; }));
     QAccessibleInterface *check = byRoleAndName(root, QAccessible::CheckBox, cache);
     EXPECT_TRUE(check->state().checked);
+}
+
+// Every action of the window is said in the interface language: the rows' own and Qt's, while
+// their names stay the same identifiers in every language.
+TEST(WindowAccessibility, EveryActionIsSaidInTheInterfaceLanguage)
+{
+    for (const Lang lang : {Lang::ko, Lang::en}) {
+        WindowHarness window(lang);
+        ActionWords words;
+        if (lang == Lang::ko)
+            QCoreApplication::installTranslator(&words);
+        ASSERT_TRUE(window.waitUntilReady());
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&window.rows());
+        QAccessibleInterface *row = nullptr;
+        for (int i = 0; list && i < list->childCount(); ++i) {
+            if (list->child(i)->text(QAccessible::Name) == u"Runner"_s)
+                row = list->child(i);
+        }
+        ASSERT_TRUE(row);
+        QAccessibleActionInterface *actions = row->actionInterface();
+        ASSERT_TRUE(actions);
+        EXPECT_EQ(actions->actionNames(),
+            (QStringList {QAccessibleActionInterface::setFocusAction(), u"Quit"_s, u"Protect"_s, u"Reset…"_s}))
+            << "the same names in either language";
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(window.view().bottomBar()->removeButton());
+        QStringList said {button->actionInterface()->localizedActionName(QAccessibleActionInterface::pressAction())};
+        for (const QString &name : actions->actionNames())
+            said.append(actions->localizedActionName(name));
+        for (const QString &word : said) {
+            const bool hangul
+                = std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.script() == QChar::Script_Hangul; });
+            EXPECT_EQ(hangul, lang == Lang::ko) << word.toStdString();
+        }
+        if (lang == Lang::ko)
+            QCoreApplication::removeTranslator(&words);
+    }
+}
+
+// Protecting, releasing and quitting an app are said to a screen reader as they happen, wherever
+// the focus is: a notification shows with the outcome (over AT-SPI, the bus carries it).
+TEST(WindowAccessibility, OutcomesAreAnnouncedWhereverTheFocusIs)
+{
+    QTemporaryDir config;
+    const ConfigHome home(config.path());
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    Announcer *announcer = window.view().announcer();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
+    QSignalSpy said(announcer, &Announcer::announced);
+    window.view().setProtection(window.bundle(u"Alpha"_s), true);
+    window.view().setProtection(window.bundle(u"Alpha"_s), false);
+    window.view().quitApp(window.bundle(u"Runner"_s));
+    ASSERT_TRUE(spinUntil([&] { return said.size() >= 3; }, 10000));
+    EXPECT_EQ(said.at(0).at(0).toString(), u"Alpha is now protected"_s);
+    EXPECT_EQ(said.at(1).at(0).toString(), u"Alpha is no longer protected"_s);
+    EXPECT_TRUE(said.at(2).at(0).toString().contains(u"Runner"_s));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(announcer)->text(QAccessible::Name), said.at(2).at(0).toString());
+    EXPECT_TRUE(announcer->isVisible()) << "a hidden notification would not be read";
 }
