@@ -14,6 +14,7 @@
 #include "Leftovers/FullDiskAccessProbe.h"
 #include "Leftovers/OrphanFinder.h"
 #include "Platform/AccessProbe.h"
+#include "Platform/AppFoldersWatcher.h"
 #include "Platform/AppTermination.h"
 #include "Platform/Exclusions.h"
 #include "Platform/ListSortSetting.h"
@@ -168,6 +169,11 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     m_trashedHost = new SheetHost(this);
     m_trashedHost->setObjectName(u"trashedSheet"_s);
     connect(m_trashedHost, &SheetHost::dismissed, this, &MainView::closeTrashed);
+    m_appFolders = new AppFoldersWatcher(AppCatalog::defaultAppDirs(m_paths.root, m_paths.home), this);
+    connect(m_appFolders, &AppFoldersWatcher::changed, this, &MainView::appFoldersChanged);
+    m_reloadRetry.setSingleShot(true);
+    m_reloadRetry.setInterval(AppFoldersWatcher::burstMs);
+    connect(&m_reloadRetry, &QTimer::timeout, this, &MainView::appFoldersChanged);
     m_trashWatcher = new TrashWatcher(this);
     m_trashWatcher->watch(TrashFolders::known(m_paths.home));
     connect(m_trashWatcher, &TrashWatcher::arrived, this, &MainView::handleTrashArrivals);
@@ -558,6 +564,22 @@ void MainView::becameActive()
             co_await view->m_model->refreshRunning();
     };
     refresh(QPointer<MainView>(this));
+}
+
+void MainView::appFoldersChanged()
+{
+    // The result screen reads the list again with "Remove more apps", and a removal of ours moves
+    // the bundles it takes; a load under way reads the folders as they are now.
+    if (!isReady(*m_model))
+        return;
+    // A sheet asks about the list as it is: it is read again once the sheet is gone.
+    const bool asking = m_pendingPlan || m_showingOrphans || m_reset->sheet() || trashedSheet();
+    if (asking) {
+        m_reloadRetry.start();
+        return;
+    }
+    const auto reload = [](QPointer<AppListModel> model) -> QCoro::Task<> { co_await model->reload(); };
+    reload(QPointer<AppListModel>(m_model.get()));
 }
 
 void MainView::runningAppsChanged()

@@ -12,6 +12,7 @@
 #include <stop_token>
 
 class Announcer;
+class AppFoldersWatcher;
 class AppListView;
 class QAction;
 class BottomBar;
@@ -78,6 +79,7 @@ public:
     /// The sheet about apps moved to the Trash by hand that left files, while it is up.
     TrashedAppsSheet *trashedSheet() const;
     TrashWatcher *trashWatcher() const { return m_trashWatcher; }
+    AppFoldersWatcher *appFoldersWatcher() const { return m_appFolders; }
     /// The menu command that shows the leftovers of removed apps; on only while the list is ready.
     QAction *orphansAction() const { return m_orphansAction; }
     /// Says outcomes to assistive technology: every notice, protecting and releasing an app.
@@ -141,6 +143,9 @@ private:
     void setShowingAccess(bool shown);
     void setPendingPlan(std::optional<RemovalPlan> plan);
     void becameActive();
+    /// Apps came or went in the Applications folders: the list is read again, keeping the picks,
+    /// once nothing is under way that the new list could pull from under the user.
+    void appFoldersChanged();
     void runningAppsChanged();
 
     PluvoEnvironment::Paths m_paths;
@@ -175,6 +180,8 @@ private:
     bool m_showingOrphans = false;
     QAction *m_orphansAction = nullptr;
     Announcer *m_announcer = nullptr;
+    AppFoldersWatcher *m_appFolders = nullptr;
+    QTimer m_reloadRetry; ///< while a reload waits for a sheet or the orphans view to go
     ResetController *m_reset = nullptr;
     QSet<QString> m_removedIDs; ///< bundle identifiers of the apps our removals moved to the Trash
 };

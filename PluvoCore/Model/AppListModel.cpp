@@ -185,6 +185,35 @@ QCoro::Task<> AppListModel::load()
     setPhase(Phase::ready());
 }
 
+QCoro::Task<> AppListModel::reload()
+{
+    if (m_phase.kind != Phase::Case::ready)
+        co_return;
+    QPointer<AppListModel> self(this);
+    const QStringList picks = m_pickOrder;
+    const std::optional<QString> focused = m_focused;
+    QHash<QString, std::pair<QSet<QString>, QSet<QString>>> ticks; ///< by app: unticked, ticked
+    for (const AppRow &row : std::as_const(m_rows))
+        ticks.insert(row.id(), {row.unchecked, row.ticked});
+    co_await load();
+    if (!self || m_phase.kind != Phase::Case::ready)
+        co_return;
+    for (AppRow &row : m_rows) {
+        if (const auto kept = ticks.constFind(row.id()); kept != ticks.cend()) {
+            row.unchecked = kept->first;
+            row.ticked = kept->second;
+        }
+    }
+    for (const QString &id : picks) {
+        if (const AppRow *row = findRow(id); row && !isProtected(*row))
+            select(id);
+    }
+    if (focused && findRow(*focused))
+        m_focused = focused;
+    Q_EMIT changed();
+    startBackgroundPrepare();
+}
+
 QStringList AppListModel::prepareOrder() const
 {
     QStringList order;

@@ -114,6 +114,10 @@ public:
 
     // Loading and preparation.
     QCoro::Task<> load();
+    /// Reads the list again, as `load()` does, when apps came or went while it was shown, and
+    /// keeps what the user chose: the picks of the apps still there, in their order, the focus
+    /// and the ticks; then prepares the rows again, picks first.
+    QCoro::Task<> reload();
     void startBackgroundPrepare();
     QCoro::Task<> prepare(QString id);
     /// Whether a preparation measures what it finds, or only finds it (a row then has no sizes).
