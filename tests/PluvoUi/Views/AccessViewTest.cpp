@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -93,3 +94,48 @@ TEST(AccessView, TheAccessibilityLayerKnowsTheDefaultButton)
 }
 
 } // namespace
+
+TEST(AccessView, NeitherLanguageBreaksTheProductsNameOrLeavesAWordAlone)
+{
+    for (const Lang lang : {Lang::ko, Lang::en}) {
+        const LanguageScope language(lang);
+        AccessView view;
+        view.show();
+        for (UxLabel *label : view.findChildren<UxLabel *>()) {
+            const QString text = label->text();
+            const QString shown = UxLabel::keptTogether(text);
+            EXPECT_EQ(QString(shown).replace(QChar(0x00A0), u' '), text) << "the same words";
+            QTextLayout layout(shown, label->font());
+            layout.setTextOption(QTextOption(Qt::AlignLeft));
+            layout.beginLayout();
+            QStringList lines;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+            }
+            layout.endLayout();
+            for (const QString &line : std::as_const(lines)) {
+                EXPECT_FALSE(line.endsWith(u"Trellow"_s)) << line.toStdString();
+                EXPECT_FALSE(line.startsWith(u"Pluvo"_s) && text.contains(u"Trellow Pluvo"_s)) << line.toStdString();
+            }
+            if (lines.size() > 1) {
+                EXPECT_TRUE(lines.last().contains(u' ')) << "a lone last word: " << lines.last().toStdString();
+            }
+            EXPECT_EQ(label->heightForWidth(label->width()), label->height()) << "laid out as drawn";
+        }
+    }
+}
+
+TEST(AccessView, KeepingTogetherJoinsOnlyTheProductsNameAndTheLastTwoWords)
+{
+    const QChar nb(0x00A0);
+    const std::pair<QString, QString> cases[] = {
+        {u"turn on Trellow Pluvo now"_s, u"turn on Trellow"_s + nb + u"Pluvo"_s + nb + u"now"_s},
+        {u"two words"_s, u"two words"_s},
+        {u"one"_s, u"one"_s},
+        {u"a b c "_s, u"a b"_s + nb + u"c "_s},
+        {u"/no/spaces/in/a/path"_s, u"/no/spaces/in/a/path"_s},
+    };
+    for (const auto &[given, shown] : cases)
+        EXPECT_EQ(UxLabel::keptTogether(given), shown) << given.toStdString();
+}
