@@ -6,18 +6,25 @@
 #include "Design/UxButton.h"
 #include "Design/UxLinkButton.h"
 #include "Design/UxMinorCardFrame.h"
+#include "Platform/TrashFolders.h"
 #include "Views/AppListView.h"
 #include "Views/AppRowsView.h"
 #include "Views/BottomBar.h"
+#include "Views/DetailSection.h"
+#include "Views/DetailView.h"
 #include "Views/FilterBar.h"
 #include "Views/MainView.h"
+#include "Views/OrphansView.h"
 #include "Views/PathCheckBox.h"
+#include "Views/PathLine.h"
+#include "Views/RelatedGroup.h"
 #include "Views/ResetController.h"
 #include "Views/ResetSheet.h"
 #include "Views/ResultView.h"
 #include "Views/SegmentButton.h"
 #include "Views/SheetHost.h"
 #include "Views/SortPicker.h"
+#include "Views/TrashedAppsSheet.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -200,6 +207,17 @@ QWidget *firstShown(const QWidget &view)
     return nullptr;
 }
 
+// A folder named by the app's identifier and a word of its own: probably the app's, not surely.
+QString addRelatedItem(const DemoMac &demo, const AppRow &row)
+{
+    const QString folder = demo.mac().home() + u"/Library/Caches/"_s + row.app.bundleID + u"-updater"_s;
+    QDir().mkpath(folder);
+    QFile file(folder + u"/state.db"_s);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(12'288, 'r'));
+    return folder;
+}
+
 } // namespace
 
 ScreenshotTour::ScreenshotTour(QDir folder)
@@ -218,6 +236,8 @@ bool ScreenshotTour::shoot(MainView &view, const QString &state, Lang lang, Mome
         image = withSheet(image, *view.accessSheet());
         image = withSheet(image, *view.confirmSheet());
         image = withSheet(image, *view.resetController()->host());
+        if (TrashedAppsSheet *trashed = view.trashedSheet())
+            image = withSheet(image, *qobject_cast<SheetHost *>(trashed->parentWidget()));
         const QString file
             = m_folder.filePath(state + u'-' + lang.rawValue() + (dark ? u"-dark"_s : u"-light"_s) + u".png"_s);
         if (!image.save(file))
@@ -238,6 +258,7 @@ bool ScreenshotTour::shootFocus(MainView &view, Lang lang)
         {u"focus-file"_s, firstShown<PathCheckBox>(view)},
         {u"focus-link"_s, firstShown<UxLinkButton>(view)},
         {u"focus-button"_s, view.bottomBar()->removeButton()},
+        {u"focus-search"_s, view.searchField()},
     };
     for (const auto &[state, control] : controls) {
         if (!control)
@@ -290,6 +311,12 @@ bool ScreenshotTour::run(Lang lang)
 
     if (!shootFocus(view, lang))
         return false;
+    for (const QString &id : picks)
+        model.toggle(id);
+    if (!shootProtected(view, lang) || !shootOrphans(view, lang) || !shootRelated(view, demo, lang))
+        return false;
+    for (const QString &id : picks)
+        model.toggle(id);
 
     model.selectAllUnused();
     if (!spinUntil([&] { return !model.isScanningSelection(); }))
@@ -358,8 +385,16 @@ bool ScreenshotTour::run(Lang lang)
     view.resultView()->outcomeArea()->ensureWidgetVisible(view.resultView()->leftBehind(), 0, 0);
     if (!shoot(view, u"result-left-behind"_s, lang))
         return false;
+    ResultView &result = *view.resultView();
+    if (!result.putBackButton())
+        return false;
+    result.putBackButton()->click();
+    if (!spinUntil([&] { return result.putBackHeadline() != nullptr; }) || !shoot(view, u"result-put-back"_s, lang))
+        return false;
     view.startAgain();
     if (!spinUntil([&] { return everyRowScanned(model); }))
+        return false;
+    if (!shootTrashArrival(view, demo, lang))
         return false;
 
     // Everything of the picked app disappears before the removal: nothing is left to move.
@@ -377,4 +412,85 @@ bool ScreenshotTour::run(Lang lang)
     view.confirmRemoval();
     return spinUntil([&] { return isPhase(model, AppListPhase::Case::done); })
         && shoot(view, u"result-nothing"_s, lang);
+}
+
+// Protected apps among the unused ones, one of them running: the summary says what Select all
+// leaves out, and the rows say they are protected.
+bool ScreenshotTour::shootProtected(MainView &view, Lang lang)
+{
+    AppListModel &model = view.model();
+    model.setFilter(ListFilter::unused);
+    QStringList shielded;
+    for (const AppRow &row : model.visibleRows()) {
+        if (shielded.size() < 2 && !row.app.bundleID.isEmpty())
+            shielded.append(row.id());
+    }
+    for (const AppRow &row : model.rows()) {
+        if (row.isRunning && !row.app.bundleID.isEmpty()) {
+            shielded.append(row.id());
+            break;
+        }
+    }
+    for (const QString &id : shielded)
+        view.setProtection(id, true);
+    model.setFilter(ListFilter::all);
+    model.setFilter(ListFilter::unused);
+    const bool shot = shoot(view, u"protected"_s, lang);
+    for (const QString &id : shielded)
+        view.setProtection(id, false);
+    return shot;
+}
+
+// The leftovers of removed apps, one of them ticked.
+bool ScreenshotTour::shootOrphans(MainView &view, Lang lang)
+{
+    view.showOrphans();
+    OrphansView &orphans = *view.orphansView();
+    if (!spinUntil([&] { return !orphans.isSearching(); }))
+        return false;
+    if (!orphans.pathLines().isEmpty())
+        orphans.pathLines().first()->checkBox()->click();
+    const bool shot = shoot(view, u"orphans"_s, lang);
+    view.hideOrphans();
+    return shot;
+}
+
+// An app's section with the group of items probably its own, one of them ticked.
+bool ScreenshotTour::shootRelated(MainView &view, const DemoMac &demo, Lang lang)
+{
+    AppListModel &model = view.model();
+    const QString id = richestRows(model, 1).first();
+    const QString related = addRelatedItem(demo, *rowOf(model, id));
+    view.startAgain();
+    if (!spinUntil([&] { return everyRowScanned(model); }))
+        return false;
+    model.setFilter(ListFilter::all);
+    model.toggle(id);
+    if (!spinUntil([&] { return model.canRemove(); }))
+        return false;
+    model.setChecked(related, id, true);
+    settle();
+    for (DetailSection *section : view.detailView()->sections()) {
+        if (auto *group = section->findChild<RelatedGroup *>())
+            view.detailView()->scrollArea()->ensureWidgetVisible(group, 0, 0);
+    }
+    const bool shot = shoot(view, u"related"_s, lang);
+    model.toggle(id);
+    return shot;
+}
+
+// An app moved to the Trash by hand that left files: the sheet offers them.
+bool ScreenshotTour::shootTrashArrival(MainView &view, const DemoMac &demo, Lang lang)
+{
+    const QStringList trashes = TrashFolders::known(demo.mac().home());
+    if (trashes.isEmpty() || !QDir().mkpath(trashes.first()))
+        return false;
+    const QString id = richestRows(view.model(), 1).first();
+    if (!QDir().rename(id, trashes.first() + u'/' + QFileInfo(id).fileName()))
+        return false;
+    if (!spinUntil([&] { return view.trashedSheet() != nullptr; }) || !shoot(view, u"trash-arrivals"_s, lang))
+        return false;
+    view.trashedSheet()->keepButton()->click();
+    // The list is read again once the sheet is gone, and no longer shows the app.
+    return spinUntil([&] { return !rowOf(view.model(), id) && everyRowScanned(view.model()); });
 }

@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QStringList>
 
+class DemoMac;
 class MainView;
 
 /// Walks the window through its main states on a generated sample Mac, as a person would use it,
 /// and saves each state as a PNG file in light and dark appearance: the Full Disk Access sheet
 /// at start-up, the unused list with its summary, the detail pane of two picked apps, the
 /// confirmation sheet, the removal under way, the result with problems, the empty states, the list
-/// sorted by size, the reset sheet and its result, and the result with nothing moved.
+/// sorted by size, the reset sheet and its result, the focus ring on each kind of control,
+/// protected rows, the leftovers of removed apps, the group of related items, the result with
+/// what was left behind and after putting back, the sheet about an app moved to the Trash by hand,
+/// and the result with nothing moved.
 class ScreenshotTour final
 {
 public:
@@ -28,6 +32,10 @@ public:
 private:
     bool shoot(MainView &view, const QString &state, Lang lang, Moment moment = Moment::settled);
     bool shootFocus(MainView &view, Lang lang);
+    bool shootProtected(MainView &view, Lang lang);
+    bool shootOrphans(MainView &view, Lang lang);
+    bool shootRelated(MainView &view, const DemoMac &demo, Lang lang);
+    bool shootTrashArrival(MainView &view, const DemoMac &demo, Lang lang);
 
     QDir m_folder;
     QStringList m_files;

@@ -14,6 +14,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // What the tour moves stays in the sample Mac's own Trash.
     qunsetenv("XDG_DATA_HOME");
+    // And what it protects is written in the sample Mac's own settings.
+    qunsetenv("XDG_CONFIG_HOME");
     QApplication app(argc, argv);
     if (app.arguments().size() != 2) {
         QTextStream(stderr) << "usage: pluvo-screenshots FOLDER\n";

@@ -2,6 +2,7 @@
 
 #include "Design/UxAppearance.h"
 #include "Design/UxColor.h"
+#include "Design/UxFocusRing.h"
 #include "Design/UxFont.h"
 #include "Design/UxMinorCard.h"
 #include "Language/Lang.h"
@@ -106,6 +107,9 @@ bool SearchBox::event(QEvent *event)
 // Escape empties a field with text; on an empty field it is left to whoever else wants it.
 bool SearchBox::eventFilter(QObject *watched, QEvent *event)
 {
+    // The box wears the field's focus ring: the field has no frame of its own to draw it on.
+    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
     const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
     if (watched == m_field && isKey && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
         && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && !m_field->text().isEmpty()) {
@@ -132,4 +136,6 @@ void SearchBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     UxMinorCard::paint(painter, QRectF(rect()));
+    if (UxFocusRing::shows(m_field))
+        UxFocusRing::paint(painter, QRectF(rect()), UxMinorCard::cornerRadius);
 }
