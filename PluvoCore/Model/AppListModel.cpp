@@ -299,7 +299,10 @@ QCoro::Task<std::optional<AppRow>> AppListModel::inspect(AppIdentity app)
     QList<AppIdentity> listed;
     for (const AppRow &row : m_rows)
         listed.append(row.app);
-    const QList<AppIdentity> known = otherApps(m_ownerApps, listed, app.id());
+    // The app itself is known too, as it is to the list's own reading of the Library: then the
+    // items probably its own are offered to it, as to any listed app.
+    QList<AppIdentity> known = otherApps(m_ownerApps, listed, app.id());
+    known.append(app);
     const LeftoverFinding finder = m_services.finder;
     const auto read = [finder, known] {
         QList<AppIdentity> present;

@@ -48,13 +48,15 @@ TEST(TrashArrivals, ABundleRenamedIntoTheTrashBringsASheetThatMovesTheTickedItem
     EXPECT_EQ(names(sheet), QStringList {u"Alpha"_s});
     EXPECT_TRUE(sheet.headline()->text().contains(u"Alpha"_s));
     const QString preferences = window.mac().userLibrary(u"Preferences/com.example.alpha.plist"_s);
-    // Grouped as the detail pane groups them; the system item cannot move and is not offered.
-    EXPECT_EQ(
-        paths(sheet), (QStringList {window.alphaCache(), preferences, window.alphaContainer(), window.alphaSupport()}));
+    // Grouped as the detail pane groups them, the related item last; the system item cannot move
+    // and is not offered.
+    EXPECT_EQ(paths(sheet),
+        (QStringList {
+            window.alphaCache(), preferences, window.alphaContainer(), window.alphaSupport(), window.alphaRelated()}));
     EXPECT_TRUE(TrashedAppsSheet::leftText(sheet.rows().first()).startsWith(u"4 items, "_s));
 
     for (PathLine *line : sheet.pathLines()) {
-        EXPECT_TRUE(line->checkBox()->isChecked());
+        EXPECT_EQ(line->checkBox()->isChecked(), line->path() != window.alphaRelated()) << "found items are ticked";
         if (line->path() == window.alphaSupport())
             line->checkBox()->click();
     }
@@ -147,7 +149,8 @@ TEST(TrashArrivals, AnUpdatersOldCopyUnderAnotherNameBringsNothing)
     EXPECT_EQ(names(*window.view().trashedSheet()), QStringList {u"Gamma"_s});
 }
 
-// The sheet counts what will move, shows what stays, and waits, saying so, while the list loads.
+// The sheet counts what will move, shows what stays and the related items to opt in to, and
+// waits, saying so, while the list loads.
 TEST(TrashArrivals, TheSheetCountsTheTickedItemsShowsWhatStaysAndWaitsWhileTheListLoads)
 {
     WindowHarness window;
@@ -173,10 +176,17 @@ TEST(TrashArrivals, TheSheetCountsTheTickedItemsShowsWhatStaysAndWaitsWhileTheLi
         }
         return nullptr;
     };
+    PathLine *related = lineOf(window.alphaRelated());
+    ASSERT_TRUE(related) << "the related item can be opted in to";
+    EXPECT_FALSE(related->checkBox()->isChecked());
     lineOf(window.alphaCache())->checkBox()->click();
     EXPECT_TRUE(countLine().startsWith(u"3 items, "_s)) << countLine().toStdString();
+    related->checkBox()->click();
+    EXPECT_TRUE(countLine().startsWith(u"4 items, "_s));
     ASSERT_TRUE(sheet.plan());
-    EXPECT_FALSE(sheet.plan()->requests.first().paths.contains(window.alphaCache()));
+    const QStringList planned = sheet.plan()->requests.first().paths;
+    EXPECT_TRUE(planned.contains(window.alphaRelated()));
+    EXPECT_FALSE(planned.contains(window.alphaCache()));
 
     window.view().startAgain();
     ASSERT_EQ(window.model().phase().kind, AppListPhase::Case::loading);
