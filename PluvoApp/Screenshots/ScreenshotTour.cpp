@@ -435,7 +435,10 @@ bool ScreenshotTour::shootProtected(MainView &view, Lang lang)
         view.setProtection(id, true);
     model.setFilter(ListFilter::all);
     model.setFilter(ListFilter::unused);
-    const bool shot = shoot(view, u"protected"_s, lang);
+    bool shot = shoot(view, u"protected"_s, lang);
+    // The running one among all the apps: it says it runs and offers Quit.
+    model.setFilter(ListFilter::all);
+    shot = shot && shoot(view, u"protected-running"_s, lang);
     for (const QString &id : shielded)
         view.setProtection(id, false);
     return shot;
