@@ -155,10 +155,13 @@ RelatedTree RelatedTree::write(const SampleMac &mac)
         {"a maker folder holding another app's folder", folder(u"Application Support"_s, u"Inkworks"_s), {}, {}, {}},
         {"a maker folder holding another app's log", folder(u"Logs"_s, u"Inkworks"_s), {}, {}, {}},
         {"a maker folder of its own", folder(u"Caches"_s, u"Inkworks"_s), u"Inkly"_s, makerFolder, u"inkworks"_s},
-        // One team under two prefixes; one name from two makers.
+        // One team under two prefixes; one name from two makers; one identifier in the apps of two makers,
+        // which only their tie keeps from either.
         {"a maker of a team with two prefixes", folder(u"Containers"_s, u"com.alphaco.shared"_s), {}, {}, {}},
         {"the other prefix's folder", folder(u"Application Support"_s, u"Betaware"_s), {}, {}, {}},
         {"a name two makers share", folder(u"Application Support"_s, u"Quill Pad Backups"_s), {}, {}, {}},
+        {"a service two makers' apps embed, continued",
+            folder(u"Caches"_s, u"org.sparkle-project.InstallerLauncher-logs"_s), {}, {}, {}},
         // Names of removed apps: an extension is no label, the platform in any case, two labels.
         {"an extension after a maker", file(u"Preferences"_s, u"org.lostmaker.plist"_s), {}, {}, {}},
         {"the platform in another case", file(u"Preferences"_s, u"com.Apple.Safari.plist"_s), {}, {}, {}},
