@@ -11,6 +11,7 @@
 #include "Views/SheetHost.h"
 #include "WindowHarness.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -55,26 +56,36 @@ QString reasonShownFor(const ResultView &result, const QString &path)
 
 TEST(SettingsAtRemoval, AnAppProtectedWhileTheConfirmationIsUpStaysAndTheResultSaysWhy)
 {
-    QTemporaryDir config;
-    const ConfigHome home(config.path());
-    WindowHarness window;
-    ASSERT_TRUE(window.waitUntilReady());
-    const QString alpha = window.bundle(u"Alpha"_s);
-    ConfirmSheet *sheet = openSheetFor(window, u"Alpha"_s);
-    ASSERT_TRUE(sheet);
+    enum class Way { anotherProgram, rowAction };
+    for (const Way way : {Way::anotherProgram, Way::rowAction}) {
+        SCOPED_TRACE(way == Way::anotherProgram ? "as pluvo-cli protect would" : "with the row's accessible action");
+        QTemporaryDir config;
+        const ConfigHome home(config.path());
+        WindowHarness window;
+        ASSERT_TRUE(window.waitUntilReady());
+        const QString alpha = window.bundle(u"Alpha"_s);
+        ConfirmSheet *sheet = openSheetFor(window, u"Alpha"_s);
+        ASSERT_TRUE(sheet);
 
-    // As `pluvo-cli protect` would, from another program while the sheet waits.
-    ASSERT_TRUE(ProtectedApps::change(home.protectedFile(), {u"com.example.alpha"_s}, true).isUsable());
-    QTest::keyClick(sheet, Qt::Key_Return);
+        if (way == Way::anotherProgram) {
+            ASSERT_TRUE(ProtectedApps::change(home.protectedFile(), {u"com.example.alpha"_s}, true).isUsable());
+        } else {
+            QAccessibleInterface *row = window.accessibleRow(u"Alpha"_s);
+            ASSERT_TRUE(row && row->actionInterface()->actionNames().contains(u"Protect"_s));
+            row->actionInterface()->doAction(u"Protect"_s);
+            ASSERT_EQ(ProtectedApps::read(home.protectedFile()).bundleIDs, QStringList {u"com.example.alpha"_s});
+        }
+        QTest::keyClick(sheet, Qt::Key_Return);
 
-    ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
-    const ResultView &result = *window.view().resultView();
-    EXPECT_EQ(result.headline()->text(), u"Nothing was moved to the Trash"_s);
-    EXPECT_TRUE(reasonShownFor(result, alpha).contains(u"the app was protected after it was planned"_s))
-        << reasonShownFor(result, alpha).toStdString();
-    EXPECT_TRUE(QFile::exists(alpha));
-    EXPECT_TRUE(QFile::exists(window.alphaCache()));
-    EXPECT_TRUE(window.trash().trashed().isEmpty());
+        ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
+        const ResultView &result = *window.view().resultView();
+        EXPECT_EQ(result.headline()->text(), u"Nothing was moved to the Trash"_s);
+        EXPECT_TRUE(reasonShownFor(result, alpha).contains(u"the app was protected after it was planned"_s))
+            << reasonShownFor(result, alpha).toStdString();
+        EXPECT_TRUE(QFile::exists(alpha));
+        EXPECT_TRUE(QFile::exists(window.alphaCache()));
+        EXPECT_TRUE(window.trash().trashed().isEmpty());
+    }
 }
 
 TEST(SettingsAtRemoval, ADamagedProtectedListRefusesTheRemovalWithItsFileAndWhy)
