@@ -1,5 +1,6 @@
 #include "CliHarness.h"
 #include "ConfigHome.h"
+#include "OrdinaryUser.h"
 #include "TrashSandbox.h"
 #include "TreeSnapshot.h"
 
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <functional>
 
@@ -69,11 +69,11 @@ QList<Damage> damages()
 
 TEST(CliDamagedSettings, AProtectedListThatCannotBeReadStopsEveryRemovalAndIsNeverOverwritten)
 {
+    // As the user who meets it: root reads a file whatever its mode.
+    if (OrdinaryUser::ranTheTestAsNobody())
+        return;
     for (const Damage &damage : damages()) {
         SCOPED_TRACE(damage.name);
-        // Root reads a file whatever its mode: that case holds for the ordinary user only.
-        if (damage.why == u"cannot be read"_s && ::geteuid() == 0)
-            continue;
         const CliHarness h;
         const ConfigHome config(h.tempPath() + u"/config"_s);
         TrashSandbox trash(h.tempPath() + u"/trash"_s);
