@@ -194,13 +194,20 @@ int main()
     qsizetype listed = 0;
     qsizetype listedWrong = 0;
     qsizetype groups = 0;
+    qsizetype mixed = 0;
     QSet<QString> orphaned;
+    QHash<int, QSet<QString>> groupsOfApp;
     for (const OrphanGroup &group :
         OrphanFinder::find(everyone, SafetyGuard(mac.home(), mac.systemRoot()), OrphanFinder::Exclusions {})) {
         ++groups;
+        QSet<int> appsInGroup;
         for (const OrphanItem &item : group.items) {
             orphaned.insert(item.url);
             const Truth truth = tree.items.value(item.url);
+            if (truth.app >= 0) {
+                appsInGroup.insert(truth.app);
+                groupsOfApp[truth.app].insert(group.identifier);
+            }
             const bool removedApps = truth.app >= 0 ? tree.apps.at(truth.app).state == State::removed
                 : truth.maker >= 0                  ? !makerHasInstalled(tree, truth.maker)
                                                     : false;
@@ -209,6 +216,15 @@ int main()
                 std::printf("wrong orphan: %s\n", qPrintable(item.url.mid(mac.home().size())));
             }
         }
+        if (appsInGroup.size() > 1)
+            std::printf("group of several apps: %s\n", qPrintable(group.identifier));
+        mixed += appsInGroup.size() > 1;
+    }
+    qsizetype split = 0;
+    for (auto it = groupsOfApp.cbegin(); it != groupsOfApp.cend(); ++it) {
+        if (it->size() > 1)
+            std::printf("app in several groups: %s\n", qPrintable(QStringList(it->cbegin(), it->cend()).join(u' ')));
+        split += it->size() > 1;
     }
     qsizetype removedShaped = 0;
     qsizetype removedApps = 0;
@@ -231,5 +247,7 @@ int main()
                 "removed apps; %lld listed items not a removed app's\n",
         percent(listed, removedShaped), qlonglong(removedShaped), qlonglong(groups), qlonglong(removedApps),
         qlonglong(listedWrong));
+    std::printf("orphan groups: %lld hold items of several apps; %lld removed apps are split over several\n",
+        qlonglong(mixed), qlonglong(split));
     return 0;
 }
