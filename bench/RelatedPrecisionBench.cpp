@@ -2,8 +2,8 @@
 // item is written with the app (or maker) it truly belongs to: the share of the installed apps'
 // items found by the fixed and related rules together, the related items offered to an app they
 // are not of, and the share of the removed apps' identifier-shaped items listed as orphans, with
-// the listed items that are not a removed app's. Not a timing: it prints figures to compare
-// rules by.
+// the listed items that are not a removed app's, the groups that hold several apps' items and the
+// apps split over several groups. Not a timing: it prints figures to compare rules by.
 
 #include "Leftovers/LibrarySnapshot.h"
 #include "Leftovers/OrphanFinder.h"
@@ -43,6 +43,7 @@ struct Truth {
 
 struct Tree {
     QList<App> apps;
+    QStringList prefixes; ///< by maker
     QHash<QString, Truth> items;
 };
 
@@ -61,11 +62,15 @@ Tree generate(const SampleMac &mac)
     const auto pick = [&](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
     Tree tree;
     for (int maker = 0; maker < Config::makers; ++maker) {
-        // Every sixth maker publishes under a hosting prefix, every ninth under a community's.
+        // Every sixth maker publishes under a hosting prefix, every ninth under a community's, and
+        // every seventh under a first label that is the everyday word of other apps' names
+        // ("chat.maker7.app"), which no name may read as its own.
         const QString word = u"maker%1"_s.arg(maker);
         const QString prefix = maker % 6 == 0 ? u"io.gitlab."_s + word
             : maker % 9 == 0                  ? u"org.community"_s
-                                              : u"com."_s + word;
+            : maker % 7 == 0 ? QString(baseNames().at(maker % baseNames().size()).toLower() + u'.' + word)
+                             : u"com."_s + word;
+        tree.prefixes.append(prefix);
         const QString team = u"TEAM%1"_s.arg(maker, 6, 10, QChar(u'0'));
         const int count = 1 + pick(3);
         for (int index = 0; index < count; ++index) {
@@ -119,9 +124,17 @@ Tree generate(const SampleMac &mac)
     for (int maker = 0; maker < Config::makers; ++maker) {
         const QString word = u"Maker%1"_s.arg(maker);
         const Truth shared {.maker = maker};
-        item(u"Application Support"_s, word, shared);
+        // Every fifth maker folder also holds another maker's app's folder: it is no one's to offer.
+        const auto other = std::find_if(
+            tree.apps.cbegin(), tree.apps.cend(), [&](const App &app) { return app.maker == maker + 1; });
+        if (maker % 5 == 0 && other != tree.apps.cend()) {
+            mac.userFolder(u"Application Support/"_s + word, other->identity.name);
+            item(u"Application Support"_s, word, Truth {});
+        } else {
+            item(u"Application Support"_s, word, shared);
+        }
         if (maker % 6 != 0 && maker % 9 != 0)
-            item(u"Containers"_s, u"com.maker%1.shared"_s.arg(maker), shared);
+            item(u"Containers"_s, tree.prefixes.at(maker) + u".shared"_s, shared);
     }
     return tree;
 }
