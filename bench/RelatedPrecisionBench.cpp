@@ -24,6 +24,8 @@ namespace Config {
 constexpr int makers = 120;
 constexpr unsigned seed = 29;
 constexpr int several = -2; ///< an item that several apps write alike: offering it to one is not wrong
+constexpr double foundAim = 95.0;
+constexpr double listedAim = 90.0;
 } // namespace Config
 
 enum class State { installed, removed, trashed };
@@ -262,5 +264,11 @@ int main()
         qlonglong(listedWrong));
     std::printf("orphan groups: %lld hold items of several apps; %lld removed apps are split over several\n",
         qlonglong(mixed), qlonglong(split));
-    return 0;
+    // The aims: nearly every item of an installed app found, none offered to another, and the
+    // removed apps' leftovers listed one group each with nothing of an installed app.
+    const bool met = percent(found, owned) >= Config::foundAim && wrong == 0
+        && percent(listed, removedShaped) >= Config::listedAim && listedWrong == 0 && mixed == 0 && split == 0;
+    std::printf("aims (found at least %.0f%%, listed at least %.0f%%, nothing wrong, mixed or split): %s\n",
+        Config::foundAim, Config::listedAim, met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }
