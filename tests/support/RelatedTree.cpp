@@ -166,6 +166,8 @@ RelatedTree RelatedTree::write(const SampleMac &mac)
         {"its helper", file(u"Preferences"_s, u"com.tossedco.Tossed.helper.plist"_s), {}, {}, {}},
         // Two editions, and a capture tool beside its maker's editor.
         {"an older edition's logs", folder(u"Logs"_s, u"Pixa"_s), {}, {}, {}},
+        {"an older edition's caches under the maker", folder(u"Caches"_s, u"com.pixa.pixa"_s), {}, {}, {},
+            u"com.pixa.pixa"_s},
         {"the maker's removed editor", folder(u"Caches"_s, u"com.vidco.cutter"_s), {}, {}, {}, u"com.vidco.cutter"_s},
         // A maker folder with another app's data inside, and one without.
         {"a maker folder holding another app's folder", folder(u"Application Support"_s, u"Inkworks"_s), {}, {}, {}},
