@@ -26,7 +26,7 @@ struct RelatedCase {
 /// only the orphans search lists.
 struct RelatedTree {
     QStringList bundles; ///< the installed apps
-    QStringList trashed; ///< the apps lying in the home's ".Trash"
+    QStringList trashed; ///< the apps lying in the home's ".Trash" and in the freedesktop Trash
     QList<RelatedCase> cases;
 
     static RelatedTree write(const SampleMac &mac);

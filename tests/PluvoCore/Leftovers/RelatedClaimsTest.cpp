@@ -132,6 +132,6 @@ TEST(RelatedClaims, TheTreesOrphansAreTheRemovedAppsLeftoversOneGroupEach)
     }
     for (const RelatedCase &expected : tree.cases) {
         SCOPED_TRACE(expected.what);
-        EXPECT_EQ(groupOf.value(expected.path), expected.orphan);
+        EXPECT_EQ(groupOf.value(expected.path).toStdString(), expected.orphan.toStdString());
     }
 }
