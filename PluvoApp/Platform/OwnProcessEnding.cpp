@@ -24,6 +24,8 @@ namespace Config {
 constexpr const char *processTable = "/proc";
 constexpr size_t pathBufferSize = 4096;
 constexpr qsizetype statusLimit = 16 * 1024;
+// A job's command line is short; a longer one is not read in part, it is not read.
+constexpr qsizetype commandLineLimit = 64 * 1024;
 } // namespace Config
 
 // glibc 2.36 declares its pidfd wrappers without C linkage, so C++ cannot link them: the system
@@ -63,14 +65,29 @@ bool allIdsAre(const QByteArray &status, uid_t uid)
     return false;
 }
 
-QByteArray readStatus(int folder)
+// At most `limit` bytes of a file of the process's folder, in one read; nothing when there are more.
+QByteArray readWhole(int folder, const char *name, qsizetype limit)
 {
-    const FileHandle file(::openat(folder, "status", O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    const FileHandle file(::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!file.isOpen())
         return {};
-    QByteArray status(Config::statusLimit, Qt::Uninitialized);
-    const ssize_t length = ::read(file.fd(), status.data(), size_t(status.size()));
-    return length <= 0 ? QByteArray() : status.left(length);
+    QByteArray bytes(limit + 1, Qt::Uninitialized);
+    const ssize_t length = ::read(file.fd(), bytes.data(), size_t(bytes.size()));
+    return length <= 0 || length > limit ? QByteArray() : bytes.left(length);
+}
+
+// The arguments are the zero-ended strings of "cmdline"; a process that rewrote its own and
+// left no final zero is not told by them.
+QStringList argumentsOf(int folder)
+{
+    QByteArray line = readWhole(folder, "cmdline", Config::commandLineLimit);
+    if (!line.endsWith('\0'))
+        return {};
+    line.chop(1);
+    QStringList arguments;
+    for (const QByteArray &argument : line.split('\0'))
+        arguments.append(QFile::decodeName(argument));
+    return arguments;
 }
 
 QString executableOf(int folder)
@@ -110,7 +127,9 @@ QStringList OwnProcessEnding::endNow(const Choice &choose)
         if (!folder.isOpen())
             continue;
         const QString executable = executableOf(folder.fd());
-        if (executable.isEmpty() || !allIdsAre(readStatus(folder.fd()), self) || !choose(executable))
+        if (executable.isEmpty() || !allIdsAre(readWhole(folder.fd(), "status", Config::statusLimit), self))
+            continue;
+        if (!choose({.executable = executable, .arguments = argumentsOf(folder.fd())}))
             continue;
         if (terminate(process))
             asked.append(executable);

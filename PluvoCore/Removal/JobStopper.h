@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include <memory>
+#include <optional>
 
 /// Stops what a removed application leaves running: its helper processes just before its bundle
 /// moves, and the jobs of the user's launch agents a removal moved, once they have moved.
@@ -20,12 +21,22 @@ public:
     /// themselves (directly in "Contents/MacOS", which quitting handles); returns their executables.
     QCoro::Task<QStringList> endHelpers(QStringList bundles) const;
 
-    /// The program each moved user launch agent of `report` runs, where it runs from now: by the
-    /// moved property list's path. Only a program inside an item the removal moved counts, since
-    /// anything else (a shell, an interpreter) may be running for someone else.
-    QMap<QString, QString> movedJobPrograms(const RemovalReport &report) const;
+    /// How the process of a moved job is told from every other process.
+    struct JobProcess {
+        QString executable; ///< the job's program, where it runs from now
+        /// The command line launchd gave it, when the executable alone does not tell: a program
+        /// outside what moved (a shell, an interpreter) may be running for someone else too.
+        std::optional<QStringList> arguments;
 
-    /// Stops the jobs of `movedJobPrograms`; returns the property lists whose job was running.
+        friend bool operator==(const JobProcess &, const JobProcess &) = default;
+    };
+
+    /// The process of each moved user launch agent of `report`, by the moved property list's path,
+    /// read from the moved file: a program inside an item the removal moved, by its executable;
+    /// any other program the file names, by its executable and its whole command line.
+    QMap<QString, JobProcess> movedJobs(const RemovalReport &report) const;
+
+    /// Stops the jobs of `movedJobs`; returns the property lists whose job was running.
     QCoro::Task<QStringList> stopMovedJobs(RemovalReport report) const;
 
 private:
