@@ -3,7 +3,6 @@
 #include "CliJson.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
-#include "Language/LeftBehindWording.h"
 #include "Language/RemovalWording.h"
 #include "RemovalText.h"
 
@@ -63,16 +62,7 @@ void printReport(CliConsole &console, const RemovalReport &report, qint64 bytes)
     if (!report.trashed.isEmpty())
         console.print(RemovalWording::emptyTrashNote());
     RemovalText::printNotMoved(console, report);
-    if (report.leftBehind.isEmpty())
-        return;
-    console.print(LeftBehindWording::label().toUpper());
-    QList<QStringList> table;
-    for (const QList<LeftBehindItem> &items : report.leftBehind) {
-        for (const LeftBehindItem &item : items)
-            table.append(
-                {u"  "_s + item.path, LeftBehindWording::reason(item) + u". "_s + LeftBehindWording::next(item)});
-    }
-    console.table(table);
+    RemovalText::printLeftBehind(console, report);
 }
 
 // Whether `given`, a path as the user wrote it, names `path`: the same text once made absolute,

@@ -7,6 +7,7 @@
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
+#include "Removal/LeftBehind.h"
 #include "Views/PathLine.h"
 
 #include <QVBoxLayout>
@@ -157,6 +158,8 @@ std::optional<RemovalPlan> TrashedAppsSheet::plan() const
                 taken.append(item.url);
         }
         plan.add(row, taken);
+        if (!taken.isEmpty())
+            plan.leftOut.insert(LeftBehind::keyOf(row.app), LeftBehind::outOf(row, taken));
     }
     if (plan.requests.isEmpty())
         return std::nullopt;
