@@ -30,6 +30,8 @@ void printNotMoved(CliConsole &console, const RemovalReport &report)
 
 void printLeftBehind(CliConsole &console, const RemovalReport &report)
 {
+    if (const QString stopped = LeftBehindWording::stoppedNote(report); !stopped.isEmpty())
+        console.print(stopped);
     if (report.leftBehind.isEmpty())
         return;
     console.print(LeftBehindWording::label().toUpper());

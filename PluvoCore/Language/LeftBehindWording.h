@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Records/LeftBehindItem.h"
+#include "Records/RemovalReport.h"
 
 /// How the result of a removal tells what stayed on disk: the window and the command line say
 /// the same.
@@ -16,6 +17,9 @@ QString next(const LeftBehindItem &item);
 QString key(LeftBehindItem::Reason reason);
 /// Whether the item is still where it was, so that it can be shown in the file manager.
 bool isInPlace(const LeftBehindItem &item);
+
+/// What of the removed apps was running and was stopped (helpers and jobs); empty when nothing was.
+QString stoppedNote(const RemovalReport &report);
 
 /// The confirmation's word that running helpers end and moved jobs stop.
 QString confirmStopsHelpers();

@@ -1,6 +1,7 @@
 #include "Views/LeftBehindSection.h"
 
 #include "Design/UxFigLabel.h"
+#include "Design/UxLabel.h"
 #include "Design/UxLinkButton.h"
 #include "Design/UxMinorCardFrame.h"
 #include "LanguageScope.h"
@@ -85,4 +86,31 @@ TEST(LeftBehindSection, TheConfirmationSaysHelpersEndOnlyWhenAnAppMoves)
     RemovalPlan leftoversOnly;
     leftoversOnly.add(row, {home + u"/Library/Caches/com.example.app"_s});
     EXPECT_FALSE(ConfirmSheet(leftoversOnly).stops());
+}
+
+// What was running and stopped is said once, counted, in both languages; nothing stopped says nothing.
+TEST(LeftBehindSection, TheResultSaysWhatItStopped)
+{
+    RemovalReport report = reportLeaving();
+    report.endedHelpers = {example.url + u"/Contents/Library/LoginItems/Helper.app/Contents/MacOS/Helper"_s};
+    report.stoppedJobs = {home + u"/Library/LaunchAgents/com.example.app.agent.plist"_s};
+    const struct {
+        Lang lang;
+        QString text;
+    } cases[] {
+        {Lang::en, u"Stopped 2 background processes of the removed apps."_s},
+        {Lang::ko, u"지운 앱의 백그라운드 프로세스 2개를 멈췄습니다."_s},
+    };
+    for (const auto &c : cases) {
+        const LanguageScope language(c.lang);
+        const ResultView view(report, 100, home);
+        ASSERT_TRUE(view.stoppedNote());
+        EXPECT_EQ(view.stoppedNote()->text(), c.text);
+    }
+    const LanguageScope language(Lang::en);
+    report.endedHelpers.clear();
+    EXPECT_EQ(
+        ResultView(report, 100, home).stoppedNote()->text(), u"Stopped 1 background process of the removed apps."_s);
+    report.stoppedJobs.clear();
+    EXPECT_FALSE(ResultView(report, 100, home).stoppedNote());
 }
