@@ -3,12 +3,15 @@
 #include "CliJson.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
+#include "Language/LeftBehindWording.h"
 #include "Language/RemovalWording.h"
 #include "RemovalText.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +57,11 @@ void printPlan(CliConsole &console, const RemovalPlan &plan)
     }
     console.table(table);
     console.print(RemovalWording::confirmNote());
+    // As the window's confirmation says: moving a bundle ends the helpers running from it.
+    const bool movesAnApp = std::any_of(plan.requests.cbegin(), plan.requests.cend(),
+        [](const RemovalRequest &request) { return request.paths.contains(request.app.url); });
+    if (movesAnApp)
+        console.print(LeftBehindWording::confirmStopsHelpers());
 }
 
 void printReport(CliConsole &console, const RemovalReport &report, qint64 bytes)
