@@ -101,15 +101,15 @@ QString executableOf(int folder)
 
 } // namespace
 
-QCoro::Task<QStringList> OwnProcessEnding::end(Choice choose) const
+QCoro::Task<QList<ProcessEnding::Process>> OwnProcessEnding::end(Choice choose) const
 {
     const auto ending = [choose] { return endNow(choose); };
     co_return co_await QtConcurrent::run(ending);
 }
 
-QStringList OwnProcessEnding::endNow(const Choice &choose)
+QList<ProcessEnding::Process> OwnProcessEnding::endNow(const Choice &choose)
 {
-    QStringList asked;
+    QList<Process> asked;
     const uid_t self = ::getuid();
     DIR *table = ::opendir(Config::processTable);
     if (!table)
@@ -129,10 +129,9 @@ QStringList OwnProcessEnding::endNow(const Choice &choose)
         const QString executable = executableOf(folder.fd());
         if (executable.isEmpty() || !allIdsAre(readWhole(folder.fd(), "status", Config::statusLimit), self))
             continue;
-        if (!choose({.executable = executable, .arguments = argumentsOf(folder.fd())}))
-            continue;
-        if (terminate(process))
-            asked.append(executable);
+        Process seen {.executable = executable, .arguments = argumentsOf(folder.fd())};
+        if (choose(seen) && terminate(process))
+            asked.append(std::move(seen));
     }
     ::closedir(table);
     return asked;

@@ -54,6 +54,11 @@ QString movedTo(const QString &program, const RemovalReport &report)
     return {};
 }
 
+bool isProcessOf(const JobStopper::JobProcess &job, const ProcessEnding::Process &process)
+{
+    return job.executable == process.executable && (!job.arguments || *job.arguments == process.arguments);
+}
+
 } // namespace
 
 JobStopper::JobStopper(std::shared_ptr<const ProcessEnding> ending, QString home)
@@ -75,8 +80,12 @@ QCoro::Task<QStringList> JobStopper::endHelpers(QStringList bundles) const
         }
         return false;
     };
-    QCoro::Task<QStringList> ending = m_ending->end(helper);
-    co_return co_await std::move(ending);
+    QCoro::Task<QList<ProcessEnding::Process>> ending = m_ending->end(helper);
+    const QList<ProcessEnding::Process> asked = co_await std::move(ending);
+    QStringList executables;
+    for (const ProcessEnding::Process &process : asked)
+        executables.append(process.executable);
+    co_return executables;
 }
 
 QMap<QString, JobStopper::JobProcess> JobStopper::movedJobs(const RemovalReport &report) const
@@ -117,15 +126,16 @@ QCoro::Task<QStringList> JobStopper::stopMovedJobs(RemovalReport report) const
         co_return QStringList();
     const QList<JobProcess> wanted = jobs.values();
     const ProcessEnding::Choice running = [wanted](const ProcessEnding::Process &process) {
-        return std::any_of(wanted.cbegin(), wanted.cend(), [&](const JobProcess &job) {
-            return job.executable == process.executable && (!job.arguments || *job.arguments == process.arguments);
-        });
+        return std::any_of(
+            wanted.cbegin(), wanted.cend(), [&](const JobProcess &job) { return isProcessOf(job, process); });
     };
-    QCoro::Task<QStringList> ending = m_ending->end(running);
-    const QStringList asked = co_await std::move(ending);
+    QCoro::Task<QList<ProcessEnding::Process>> ending = m_ending->end(running);
+    const QList<ProcessEnding::Process> asked = co_await std::move(ending);
     QStringList stopped;
     for (auto it = jobs.cbegin(); it != jobs.cend(); ++it) {
-        if (asked.contains(it.value().executable))
+        const JobProcess &job = it.value();
+        if (std::any_of(
+                asked.cbegin(), asked.cend(), [&](const ProcessEnding::Process &p) { return isProcessOf(job, p); }))
             stopped.append(it.key());
     }
     co_return stopped;

@@ -15,6 +15,8 @@ public:
         QString executable; ///< its real path
         /// Its command line, program first; empty when it cannot be read whole.
         QStringList arguments;
+
+        friend bool operator==(const Process &, const Process &) = default;
     };
     /// Whether the process is to end.
     using Choice = std::function<bool(const Process &process)>;
@@ -22,6 +24,6 @@ public:
     virtual ~ProcessEnding() = default;
 
     /// Asks every process of the current user that `choose` accepts to end, checking each on the
-    /// handle it is signalled through; returns the executables of the processes asked.
-    virtual QCoro::Task<QStringList> end(Choice choose) const = 0;
+    /// handle it is signalled through; returns the processes asked.
+    virtual QCoro::Task<QList<Process>> end(Choice choose) const = 0;
 };

@@ -164,10 +164,13 @@ TEST_F(JobStoppingTest, AJobWhoseProgramStayedIsKnownByItsWholeCommandLine)
     ASSERT_TRUE(spinUntil([&] { return running.runs(agent); }));
     Sleeper someoneElses(agent, {u"601"_s});
     ASSERT_TRUE(spinUntil([&] { return someoneElses.runs(agent); }));
+    // A job of the same program that was not running is not told as stopped.
+    const QString idle = mac.userLaunchAgent(
+        u"com.example.agented.idle"_s, {.program = std::nullopt, .programArguments = {agent, u"602"_s}});
 
-    const RemovalReport report = remove({app, job});
+    const RemovalReport report = remove({app, job, idle});
 
-    EXPECT_EQ(report.trashed, (QStringList {app, job}));
+    EXPECT_EQ(report.trashed, (QStringList {app, job, idle}));
     EXPECT_EQ(report.stoppedJobs, QStringList {job});
     EXPECT_TRUE(running.ends());
     EXPECT_TRUE(someoneElses.isRunning());
