@@ -56,7 +56,7 @@ QString movedTo(const QString &program, const RemovalReport &report)
 
 bool isProcessOf(const JobStopper::JobProcess &job, const ProcessEnding::Process &process)
 {
-    return job.executable == process.executable && (!job.arguments || *job.arguments == process.arguments);
+    return job.executables.contains(process.executable) && (!job.arguments || *job.arguments == process.arguments);
 }
 
 } // namespace
@@ -88,7 +88,8 @@ QCoro::Task<QStringList> JobStopper::endHelpers(QStringList bundles) const
     co_return executables;
 }
 
-QMap<QString, JobStopper::JobProcess> JobStopper::movedJobs(const RemovalReport &report) const
+QMap<QString, JobStopper::JobProcess> JobStopper::movedJobs(
+    const RemovalReport &report, const QStringList &inTrash) const
 {
     QMap<QString, JobProcess> jobs;
     for (const QString &path : report.trashed) {
@@ -107,21 +108,30 @@ QMap<QString, JobStopper::JobProcess> JobStopper::movedJobs(const RemovalReport 
             continue;
         const QString program = QDir::cleanPath(*named);
         if (const QString now = movedTo(program, report); !now.isEmpty()) {
-            jobs.insert(path, {.executable = now, .arguments = std::nullopt});
+            jobs.insert(path, {.executables = {now}, .arguments = std::nullopt});
             continue;
+        }
+        QStringList executables;
+        if (const QString real = realPathOf(program); !real.isEmpty())
+            executables.append(real);
+        for (const QString &bundle : inTrash) {
+            const QString inside = u'/' + nameOf(bundle) + u'/';
+            const qsizetype at = program.indexOf(inside);
+            if (at >= 0)
+                executables.append(bundle + program.mid(at + inside.size() - 1));
         }
         // launchd starts the job with its "ProgramArguments", or with the program alone.
         const QStringList given = list->root().stringArray(u"ProgramArguments"_s).value_or(QStringList());
-        const QString real = realPathOf(program);
-        if (!real.isEmpty())
-            jobs.insert(path, {.executable = real, .arguments = given.isEmpty() ? QStringList {*named} : given});
+        if (!executables.isEmpty())
+            jobs.insert(
+                path, {.executables = executables, .arguments = given.isEmpty() ? QStringList {*named} : given});
     }
     return jobs;
 }
 
-QCoro::Task<QStringList> JobStopper::stopMovedJobs(RemovalReport report) const
+QCoro::Task<QStringList> JobStopper::stopMovedJobs(RemovalReport report, QStringList inTrash) const
 {
-    const QMap<QString, JobProcess> jobs = movedJobs(report);
+    const QMap<QString, JobProcess> jobs = movedJobs(report, inTrash);
     if (jobs.isEmpty())
         co_return QStringList();
     const QList<JobProcess> wanted = jobs.values();

@@ -23,7 +23,9 @@ public:
 
     /// How the process of a moved job is told from every other process.
     struct JobProcess {
-        QString executable; ///< the job's program, where it runs from now
+        /// Where the job's program may run from now: one path, or also the same place inside a
+        /// bundle the user moved to the Trash before the removal.
+        QStringList executables;
         /// The command line launchd gave it, when the executable alone does not tell: a program
         /// outside what moved (a shell, an interpreter) may be running for someone else too.
         std::optional<QStringList> arguments;
@@ -33,11 +35,14 @@ public:
 
     /// The process of each moved user launch agent of `report`, by the moved property list's path,
     /// read from the moved file: a program inside an item the removal moved, by its executable;
-    /// any other program the file names, by its executable and its whole command line.
-    QMap<QString, JobProcess> movedJobs(const RemovalReport &report) const;
+    /// any other program the file names, by its executable and its whole command line. `inTrash`
+    /// are the real paths of the run's apps that already lay in a Trash: a program the file names
+    /// inside a bundle of that name runs from there now, and launchd's command line still names
+    /// the place it was started from.
+    QMap<QString, JobProcess> movedJobs(const RemovalReport &report, const QStringList &inTrash = {}) const;
 
     /// Stops the jobs of `movedJobs`; returns the property lists whose job was running.
-    QCoro::Task<QStringList> stopMovedJobs(RemovalReport report) const;
+    QCoro::Task<QStringList> stopMovedJobs(RemovalReport report, QStringList inTrash = {}) const;
 
 private:
     std::shared_ptr<const ProcessEnding> m_ending;

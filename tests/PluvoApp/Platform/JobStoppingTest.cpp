@@ -234,6 +234,33 @@ TEST_F(JobStoppingTest, AProcessOfAnotherUserIsNeverSignalled)
     EXPECT_TRUE(theirs.isRunning());
 }
 
+// The user moved the app to the Trash by hand and its agent runs on from there: once the agent's
+// property list moves, the process launchd started from the app's old place ends, and only it.
+TEST_F(JobStoppingTest, AnAgentOfAnAppAlreadyInTheTrashStopsWhenItsPropertyListMoves)
+{
+    const QString helper = app + u"/Contents/Library/LoginItems/Helper.app/Contents/MacOS/Helper"_s;
+    const QString job = mac.userLaunchAgent(
+        u"com.example.agented.helper"_s, {.program = std::nullopt, .programArguments = {helper, u"600"_s}});
+    Sleeper running(helper, {u"600"_s});
+    Sleeper someoneElses(helper, {u"601"_s});
+    ASSERT_TRUE(spinUntil([&] { return running.runs(helper) && someoneElses.runs(helper); }));
+    const QString files = sandbox.trashFolder() + u"/files"_s;
+    const QString trashed = files + u"/Agented.app"_s;
+    ASSERT_TRUE(QDir().mkpath(files) && QDir().rename(app, trashed));
+    const QString nowAt = trashed + helper.mid(app.size());
+    ASSERT_TRUE(spinUntil([&] { return running.runs(nowAt); }));
+
+    const Remover remover(std::make_shared<const DirectTrasher>(sandbox.trashFolder()),
+        SafetyGuard(mac.home(), mac.systemRoot()), &nothingRunning, std::make_shared<const OwnProcessEnding>());
+    const AppIdentity inTrash {.url = trashed, .bundleID = identity.bundleID, .name = identity.name};
+    const RemovalReport report = await(remover.run({{.app = inTrash, .paths = {job}}}));
+
+    EXPECT_EQ(report.trashed, QStringList {job});
+    EXPECT_EQ(report.stoppedJobs, QStringList {job});
+    EXPECT_TRUE(running.ends());
+    EXPECT_TRUE(someoneElses.isRunning());
+}
+
 TEST_F(JobStoppingTest, HelpersInsideTheBundleEndBeforeItMoves)
 {
     const QString helper = app + u"/Contents/Library/LoginItems/Helper.app/Contents/MacOS/Helper"_s;
