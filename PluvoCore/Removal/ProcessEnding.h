@@ -15,8 +15,6 @@ public:
         QString executable; ///< its real path
         /// Its command line, program first; empty when it cannot be read whole.
         QStringList arguments;
-
-        friend bool operator==(const Process &, const Process &) = default;
     };
     /// Whether the process is to end.
     using Choice = std::function<bool(const Process &process)>;
