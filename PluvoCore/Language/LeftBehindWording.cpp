@@ -110,6 +110,11 @@ QString confirmStopsHelpers()
         u"are stopped."_s);
 }
 
+QString confirmStopsJobs()
+{
+    return L(u"옮긴 로그인 작업은 멈춥니다."_s, u"The background jobs that move are stopped."_s);
+}
+
 QString putBackRestartsNothing()
 {
     return L(

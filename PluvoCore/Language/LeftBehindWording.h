@@ -23,6 +23,8 @@ QString stoppedNote(const RemovalReport &report);
 
 /// The confirmation's word that running helpers end and moved jobs stop.
 QString confirmStopsHelpers();
+/// The word, before leftovers alone move, that the background jobs whose files move are stopped.
+QString confirmStopsJobs();
 /// What putting back does not do for the jobs and helpers a removal stopped.
 QString putBackRestartsNothing();
 

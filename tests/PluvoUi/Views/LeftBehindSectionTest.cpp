@@ -8,6 +8,7 @@
 #include "Records/AppRow.h"
 #include "Views/ConfirmSheet.h"
 #include "Views/ResultView.h"
+#include "Views/TrashedAppsSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,26 @@ TEST(LeftBehindSection, TheConfirmationSaysHelpersEndOnlyWhenAnAppMoves)
     RemovalPlan leftoversOnly;
     leftoversOnly.add(row, {home + u"/Library/Caches/com.example.app"_s});
     EXPECT_FALSE(ConfirmSheet(leftoversOnly).stops());
+}
+
+// Leftovers of an app in the Trash move without a bundle: the sheet says that a moved job stops
+// when it offers one.
+TEST(LeftBehindSection, TheTrashSheetSaysMovedJobsStopWhenItOffersOne)
+{
+    const LanguageScope language(Lang::en);
+    const QString agent = home + u"/Library/LaunchAgents/com.example.app.agent.plist"_s;
+    const QString cache = home + u"/Library/Caches/com.example.app"_s;
+    const auto rowWith = [](const QStringList &paths) {
+        AppRow row {.app = example, .scan = LeftoverScan {}};
+        for (const QString &path : paths)
+            row.scan->items.append({path, LeftoverKind::exact(), {}});
+        return row;
+    };
+    const TrashedAppsSheet withJob({rowWith({cache, agent})}, home);
+    ASSERT_TRUE(withJob.stops());
+    EXPECT_EQ(withJob.stops()->text(), u"The background jobs that move are stopped."_s);
+    EXPECT_TRUE(withJob.accessibleDescription().endsWith(withJob.stops()->text()));
+    EXPECT_FALSE(TrashedAppsSheet({rowWith({cache})}, home).stops());
 }
 
 // What was running and stopped is said once, counted, in both languages; nothing stopped says nothing.
