@@ -28,6 +28,8 @@ public:
     QList<PathLine *> pathLines() const { return m_lines; }
     UxButton *keepButton() const { return m_keep; }
     UxButton *confirmButton() const { return m_confirm; }
+    /// The word that moved background jobs stop; absent when no user launch agent is offered.
+    UxLabel *stops() const { return m_stops; }
 
     /// How many items an app left and how much space they take, as the sheet says it.
     static QString leftText(const AppRow &row);
@@ -45,4 +47,5 @@ private:
     QList<PathLine *> m_lines;
     UxButton *m_keep;
     UxButton *m_confirm;
+    UxLabel *m_stops = nullptr;
 };
