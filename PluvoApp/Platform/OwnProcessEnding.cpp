@@ -15,6 +15,7 @@
 #include <array>
 #include <csignal>
 #include <cstring>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +25,8 @@ namespace Config {
 constexpr const char *processTable = "/proc";
 constexpr size_t pathBufferSize = 4096;
 constexpr qsizetype statusLimit = 16 * 1024;
+// A job's command line is short; a longer one is not read in part, it is not read.
+constexpr qsizetype commandLineLimit = 64 * 1024;
 } // namespace Config
 
 // glibc 2.36 declares its pidfd wrappers without C linkage, so C++ cannot link them: the system
@@ -63,14 +66,29 @@ bool allIdsAre(const QByteArray &status, uid_t uid)
     return false;
 }
 
-QByteArray readStatus(int folder)
+// At most `limit` bytes of a file of the process's folder, in one read; nothing when there are more.
+QByteArray readWhole(int folder, const char *name, qsizetype limit)
 {
-    const FileHandle file(::openat(folder, "status", O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    const FileHandle file(::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!file.isOpen())
         return {};
-    QByteArray status(Config::statusLimit, Qt::Uninitialized);
-    const ssize_t length = ::read(file.fd(), status.data(), size_t(status.size()));
-    return length <= 0 ? QByteArray() : status.left(length);
+    QByteArray bytes(limit + 1, Qt::Uninitialized);
+    const ssize_t length = ::read(file.fd(), bytes.data(), size_t(bytes.size()));
+    return length <= 0 || length > limit ? QByteArray() : bytes.left(length);
+}
+
+// The arguments are the zero-ended strings of "cmdline"; a process that rewrote its own and
+// left no final zero is not told by them.
+QStringList argumentsOf(int folder)
+{
+    QByteArray line = readWhole(folder, "cmdline", Config::commandLineLimit);
+    if (!line.endsWith('\0'))
+        return {};
+    line.chop(1);
+    QStringList arguments;
+    for (const QByteArray &argument : line.split('\0'))
+        arguments.append(QFile::decodeName(argument));
+    return arguments;
 }
 
 QString executableOf(int folder)
@@ -82,27 +100,21 @@ QString executableOf(int folder)
     return QFile::decodeName(QByteArray(buffer.data(), length));
 }
 
-} // namespace
-
-QCoro::Task<QStringList> OwnProcessEnding::end(Choice choose) const
+// Calls `act` with each process of the user running us, other than this one, that `choose`
+// accepts, held by the handle anything done to it must go through; stops when `act` returns false.
+void forEachOwn(
+    const ProcessEnding::Choice &choose, const std::function<bool(const FileHandle &, ProcessEnding::Process &&)> &act)
 {
-    const auto ending = [choose] { return endNow(choose); };
-    co_return co_await QtConcurrent::run(ending);
-}
-
-QStringList OwnProcessEnding::endNow(const Choice &choose)
-{
-    QStringList asked;
     const uid_t self = ::getuid();
     DIR *table = ::opendir(Config::processTable);
     if (!table)
-        return asked;
+        return;
     while (const dirent *entry = ::readdir(table)) {
         if (!isProcessID(entry->d_name))
             continue;
         const pid_t pid = pid_t(QByteArray(entry->d_name).toLong());
         // The handle holds on to this very process: while it lives its number cannot be given to
-        // another, so what the table says below is about the process the signal goes to.
+        // another, so what the table says below is about the process the handle names.
         const FileHandle process(openProcess(pid));
         if (!process.isOpen() || pid == ::getpid())
             continue;
@@ -110,11 +122,42 @@ QStringList OwnProcessEnding::endNow(const Choice &choose)
         if (!folder.isOpen())
             continue;
         const QString executable = executableOf(folder.fd());
-        if (executable.isEmpty() || !allIdsAre(readStatus(folder.fd()), self) || !choose(executable))
+        if (executable.isEmpty() || !allIdsAre(readWhole(folder.fd(), "status", Config::statusLimit), self))
             continue;
-        if (terminate(process))
-            asked.append(executable);
+        ProcessEnding::Process seen {.executable = executable, .arguments = argumentsOf(folder.fd())};
+        if (!choose(seen))
+            continue;
+        if (!act(process, std::move(seen)))
+            break;
     }
     ::closedir(table);
+}
+
+} // namespace
+
+QCoro::Task<QList<ProcessEnding::Process>> OwnProcessEnding::end(Choice choose) const
+{
+    const auto ending = [choose] { return endNow(choose); };
+    co_return co_await QtConcurrent::run(ending);
+}
+
+QList<ProcessEnding::Process> OwnProcessEnding::endNow(const Choice &choose)
+{
+    QList<Process> asked;
+    forEachOwn(choose, [&asked](const FileHandle &process, Process &&seen) {
+        if (terminate(process))
+            asked.append(std::move(seen));
+        return true;
+    });
     return asked;
+}
+
+bool OwnProcessEnding::anyRuns(const Choice &choose)
+{
+    bool found = false;
+    forEachOwn(choose, [&found](const FileHandle &, ProcessEnding::Process &&) {
+        found = true;
+        return false;
+    });
+    return found;
 }

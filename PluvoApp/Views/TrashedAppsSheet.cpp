@@ -6,12 +6,16 @@
 #include "Design/UxLabel.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
+#include "Language/LeftBehindWording.h"
 #include "Language/LeftoverWording.h"
+#include "Removal/LeftBehind.h"
 #include "Views/LeftInPlaceGroup.h"
 #include "Views/PathLine.h"
 #include "Views/RelatedGroup.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -99,11 +103,24 @@ TrashedAppsSheet::TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWid
         UxTextStyle::callout, uxMuted(), this);
     note->setWordWrap(true);
     stack()->addWidget(note);
+    // An app in the Trash may go on running its agent from there until the agent's file moves.
+    const bool offersAJob = std::any_of(m_rows.cbegin(), m_rows.cend(), [](const AppRow &row) {
+        const QList<Leftover> items = itemsWhere(row, true);
+        return std::any_of(items.cbegin(), items.cend(), [](const Leftover &item) {
+            return item.url.section(u'/', -2, -2) == u"LaunchAgents"_s && item.url.endsWith(u".plist"_s);
+        });
+    });
+    if (offersAJob) {
+        m_stops = new UxLabel(LeftBehindWording::confirmStopsJobs(), UxTextStyle::callout, uxMuted(), this);
+        m_stops->setWordWrap(true);
+        stack()->addWidget(m_stops);
+    }
     m_wait->setWordWrap(true);
     m_wait->hide();
     stack()->addWidget(m_wait);
     addButtonRow(m_keep, m_confirm);
     setAccessibleName(m_headline->text());
+    setAccessibleDescription(m_stops ? note->text() + u' ' + m_stops->text() : note->text());
     connect(m_keep, &QAbstractButton::clicked, this, &TrashedAppsSheet::kept);
     connect(m_confirm, &QAbstractButton::clicked, this, [this] {
         if (!m_waiting && plan())
@@ -219,7 +236,10 @@ std::optional<RemovalPlan> TrashedAppsSheet::plan() const
 {
     RemovalPlan plan;
     for (const AppRow &row : m_rows) {
-        plan.add(row, ticked(row));
+        const QStringList taken = ticked(row);
+        plan.add(row, taken);
+        if (!taken.isEmpty())
+            plan.leftOut.insert(LeftBehind::keyOf(row.app), LeftBehind::outOf(row, taken));
     }
     if (plan.requests.isEmpty())
         return std::nullopt;

@@ -28,6 +28,8 @@ public:
     QList<PathLine *> pathLines() const { return m_lines; }
     UxButton *keepButton() const { return m_keep; }
     UxButton *confirmButton() const { return m_confirm; }
+    /// The word that moved background jobs stop; absent when no user launch agent is offered.
+    UxLabel *stops() const { return m_stops; }
 
     /// How many of the items an app left will move and how much space they take, as the sheet
     /// says it: the ticked ones.
@@ -53,4 +55,5 @@ private:
     UxLabel *m_wait;
     bool m_waiting = false;
     QHash<QString, std::pair<UxLabel *, UxLabel *>> m_leftLabels; ///< by app: its name and its count
+    UxLabel *m_stops = nullptr;
 };

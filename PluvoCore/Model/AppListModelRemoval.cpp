@@ -108,11 +108,16 @@ std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
         }
         const QSet<QString> checked = row.checkedPaths();
         QStringList taken;
+        QStringList excluded;
         for (const QString &path : candidates) {
-            if (checked.contains(path) && !PlanVetting::isExcluded(path, m_excluded))
+            if (PlanVetting::isExcluded(path, m_excluded))
+                excluded.append(path);
+            else if (checked.contains(path))
                 taken.append(path);
         }
         plan.add(row, taken);
+        if (!taken.isEmpty())
+            plan.leftOut.insert(LeftBehind::keyOf(row.app), LeftBehind::outOf(row, taken, excluded));
     }
     if (plan.requests.isEmpty())
         return std::nullopt;
@@ -164,15 +169,8 @@ QCoro::Task<> AppListModel::remove(RemovalPlan given)
         report = co_await std::move(running);
     }
     report.skipped.insert(vetted.dropped);
-    if (self) {
-        QList<AppRow> rows;
-        for (const RemovalRequest &request : std::as_const(given.requests)) {
-            if (const AppRow *row = findRow(request.app.url))
-                rows.append(*row);
-        }
-        // The plan as confirmed, so that what the re-check dropped is told too.
-        report.leftBehind = LeftBehind::of(given.requests, rows, report);
-    }
+    // The plan as confirmed, so that what the re-check dropped is told too.
+    report.leftBehind = LeftBehind::of(given, report);
     std::optional<QString> journal;
     if (journaling) {
         QCoro::Task<std::optional<QString>> writing = journaling(report);

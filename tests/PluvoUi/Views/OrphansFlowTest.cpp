@@ -18,10 +18,12 @@ TEST(OrphansFlow, TickedLeftoversOfARemovedAppGoThroughTheRemovalAndComeBack)
     WindowHarness window;
     const QString cache = window.mac().userFolder(u"Caches"_s, u"com.gone.editor"_s, 8192, 2);
     const QString preferences = window.mac().userFile(u"Preferences"_s, u"com.gone.editor.plist"_s, 100);
-    // An app lying in the home's .Trash owns its items, and two labels name no app.
+    // An app lying in the home's .Trash owns its items, and two labels name no app, behind a team
+    // or before an extension.
     window.mac().app(u"~/.Trash/Binned.app"_s).id(u"com.binnedco.app"_s).name(u"Binned"_s).write();
     window.mac().userFolder(u"Caches"_s, u"com.binnedco.app"_s, 4096);
     window.mac().userFolder(u"Group Containers"_s, u"QWERT12345.com.lostco"_s, 4096);
+    window.mac().userFile(u"Preferences"_s, u"org.lostmaker.plist"_s, 100);
     ASSERT_TRUE(window.waitUntilReady());
     const auto before = TreeSnapshot::take(window.mac().root());
 
@@ -53,8 +55,13 @@ TEST(OrphansFlow, TickedLeftoversOfARemovedAppGoThroughTheRemovalAndComeBack)
     ASSERT_TRUE(spinUntil([&] { return window.model().phase().kind == AppListPhase::Case::done; }, 15000));
     EXPECT_EQ(window.trash().trashed().keys(), QStringList {cache});
     EXPECT_TRUE(QFileInfo::exists(preferences));
+    // What stayed is told under the removed app's identifier.
+    const QMap<QString, QList<LeftBehindItem>> left {
+        {u"com.gone.editor"_s, {{.path = preferences, .reason = LeftBehindItem::Reason::unticked, .sharedWith = {}}}}};
+    EXPECT_EQ(window.model().phase().report.leftBehind, left);
 
-    ASSERT_TRUE(window.view().resultView() && window.view().resultView()->putBackButton());
+    ASSERT_TRUE(window.view().resultView() && window.view().resultView()->leftBehind());
+    ASSERT_TRUE(window.view().resultView()->putBackButton());
     window.view().resultView()->putBackButton()->click();
     EXPECT_TRUE(spinUntil([&] { return TreeSnapshot::take(window.mac().root()) == before; }, 15000));
 }
