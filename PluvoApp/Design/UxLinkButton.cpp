@@ -9,7 +9,8 @@ namespace {
 namespace Config {
 constexpr qreal pressedOpacity = 0.6;
 constexpr qreal disabledOpacity = 0.4;
-constexpr int focusMargin = 2;
+// Room for the focus ring around the text, so that the ring never runs through a letter.
+constexpr int focusMargin = int(UxFocusRing::lineWidth + UxFocusRing::gap);
 constexpr qreal focusRadius = 3;
 } // namespace Config
 } // namespace
@@ -29,7 +30,7 @@ UxLinkButton::UxLinkButton(const QString &text, const QFont &font, const UxColor
 QSize UxLinkButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()), metrics.height() + 2 * Config::focusMargin};
+    return {metrics.horizontalAdvance(text()) + 2 * Config::focusMargin, metrics.height() + 2 * Config::focusMargin};
 }
 
 QSize UxLinkButton::minimumSizeHint() const
@@ -54,8 +55,8 @@ void UxLinkButton::paintEvent(QPaintEvent *)
     font.setUnderline(underMouse() && isEnabled());
     painter.setFont(font);
     painter.setPen(color);
-    // The text starts at the left edge, in line with the labels above it.
-    painter.drawText(rect().adjusted(0, Config::focusMargin, 0, -Config::focusMargin),
+    painter.drawText(
+        rect().adjusted(Config::focusMargin, Config::focusMargin, -Config::focusMargin, -Config::focusMargin),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     if (UxFocusRing::shows(this))
         UxFocusRing::paint(painter, rect(), Config::focusRadius);
