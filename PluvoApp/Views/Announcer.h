@@ -14,8 +14,6 @@ public:
     explicit Announcer(QWidget *parent);
 
     void announce(const QString &text);
-    /// The last text said; empty before the first.
-    QString lastText() const { return accessibleName(); }
 
 Q_SIGNALS:
     void announced(const QString &text);

@@ -79,7 +79,6 @@ public:
     /// The sheet about apps moved to the Trash by hand that left files, while it is up.
     TrashedAppsSheet *trashedSheet() const;
     TrashWatcher *trashWatcher() const { return m_trashWatcher; }
-    AppFoldersWatcher *appFoldersWatcher() const { return m_appFolders; }
     /// The menu command that shows the leftovers of removed apps; on only while the list is ready.
     QAction *orphansAction() const { return m_orphansAction; }
     /// Says outcomes to assistive technology: every notice, protecting and releasing an app.
