@@ -329,6 +329,9 @@ TEST(WindowKeyboard, TheFocusShowsOnlyWhereTheKeyboardMovedIt)
     WindowHarness window;
     ASSERT_TRUE(window.waitUntilSized());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window.top()));
+    // The keyboard first, then the mouse: the last one used decides.
+    ASSERT_TRUE(tabTo(&window.rows()));
+    EXPECT_TRUE(UxFocusRing::shows(&window.rows())) << "after Tab";
     window.click(u"Alpha"_s, AppRowDelegate::Hit::row);
     window.click(u"Alpha"_s, AppRowDelegate::Hit::checkbox);
     ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
