@@ -55,6 +55,9 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
 
 void FocusRing::paintEvent(QPaintEvent *)
 {
+    // A click since the focus came takes the ring away, though the focus stays.
+    if (!UxFocusRing::shows(m_target))
+        return;
     QPainter painter(this);
     paint(painter, rect());
 }
