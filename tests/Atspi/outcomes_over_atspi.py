@@ -7,7 +7,8 @@ Run inside a session bus and an X server:
 Protecting and releasing an app are announced as events on the bus; the unused summary says how many
 protected apps "Select all" leaves out; a detail section reads in the order it is drawn, its file
 boxes with their sizes; typing a name with a space into the list picks nothing; and an app taken
-out of an Applications folder and put back leaves and rejoins the list while the picks stay.
+out of an Applications folder and put back leaves and rejoins the list while the picks stay; and
+the confirmation of a leftover of a removed app counts the item, not an app.
 """
 
 import os
@@ -107,6 +108,20 @@ def run(pluvo, sample):
         wait_for("%s to come back" % moved, lambda: row_named(app_list, moved) is not None)
         if not has_state(wait_for("the picked row", lambda: row_named(app_list, target)), pyatspi.STATE_CHECKED):
             raise Failure("reading the list again dropped the pick of %s" % target)
+        # The leftovers of removed apps: the confirmation counts the items that move, not an app.
+        command = wait_for("the orphans command", lambda: next(iter(
+            find_all(app, "menu item", "Leftovers of Removed Apps…", only_showing=False)), None))
+        act(command, "Press")
+        orphan = wait_for("a leftover of a removed app", lambda: next(iter(
+            find_all(frame, "check box", prefix="~/Library/")), None))
+        act(orphan, "Toggle")
+        remove = wait_for("the enabled Move to Trash", lambda: next(
+            (b for b in find_all(frame, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_ENABLED)), None))
+        act(remove, "Press")
+        sheet = wait_for("the confirmation", lambda: next(
+            (d for d in find_all(app, "dialog") if d.name.endswith("will move to the Trash.")), None))
+        if not re.match(r"^1 item, ", sheet.name):
+            raise Failure("the confirmation of one leftover reads %r" % sheet.name)
         print("outcomes over AT-SPI: every step passed")
         return 0
 
