@@ -36,6 +36,8 @@ Q_SIGNALS:
     void sectionsChanged();
     /// "Turn on" in a section's permission notice.
     void openAccessRequested();
+    /// "Never offer this item" on one of the sections' lines.
+    void exclusionRequested(const QString &path);
 
 protected:
     bool event(QEvent *event) override;

@@ -14,6 +14,7 @@
 class AppListView;
 class BottomBar;
 class DetailView;
+class ExclusionController;
 class OrphansView;
 class QLineEdit;
 class QStackedWidget;
@@ -79,6 +80,8 @@ public:
     TrashWatcher *trashWatcher() const { return m_trashWatcher; }
     /// Offers and runs the reset of one app from its row.
     ResetController *resetController() const { return m_reset; }
+    /// Puts the items chosen never to be offered on their list.
+    ExclusionController *exclusionController() const { return m_exclusions; }
 
 public Q_SLOTS:
     /// The bar's remove action: the model's plan becomes the pending plan (none, no sheet).
@@ -121,6 +124,8 @@ private:
     bool refusesRemoval(const RemovalPlan &plan);
     /// Takes the items never to offer from their list; a list that cannot be read shows its problem.
     void readExclusions();
+    /// Hands the items never to offer to the model and to the views that list items of their own.
+    void applyExclusions(const QStringList &paths);
     QWidget *buildHeader();
     QWidget *buildPanes();
     void ensurePanes();
@@ -170,5 +175,6 @@ private:
     OrphansView *m_orphansView = nullptr;
     bool m_showingOrphans = false;
     ResetController *m_reset = nullptr;
+    ExclusionController *m_exclusions = nullptr;
     QSet<QString> m_removedIDs; ///< bundle identifiers of the apps our removals moved to the Trash
 };

@@ -5,14 +5,17 @@
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
 #include "Design/UxSpinner.h"
+#include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
 #include "Language/ListWording.h"
 #include "Leftovers/OrphanFinder.h"
+#include "Model/PlanVetting.h"
 #include "Platform/OrphanSearch.h"
 #include "Views/PathLine.h"
 #include "Views/ScrollPane.h"
+#include "Views/StayingLine.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -109,18 +112,36 @@ void OrphansView::setGroups(QList<OrphanGroup> groups, QMap<QString, qint64> siz
     m_groups = std::move(groups);
     m_sizes = std::move(sizes);
     m_ticked.clear();
+    rebuild();
+    m_empty->setText(noLeftovers());
+    m_empty->setColor(uxMuted());
+    m_content->setCurrentIndex(m_groups.isEmpty() ? 1 : 2);
+}
+
+void OrphansView::setExcluded(QStringList excluded)
+{
+    if (excluded == m_excluded)
+        return;
+    m_excluded = std::move(excluded);
+    rebuild();
+}
+
+void OrphansView::rebuild()
+{
     m_lines.clear();
+    m_staying.clear();
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
+    for (const QString &path : QSet<QString>(m_ticked)) {
+        if (PlanVetting::isExcluded(path, m_excluded))
+            m_ticked.remove(path);
+    }
     for (const OrphanGroup &group : std::as_const(m_groups))
         m_listLayout->addWidget(buildGroup(group));
     m_listLayout->addStretch(1);
-    m_empty->setText(noLeftovers());
-    m_empty->setColor(uxMuted());
-    m_content->setCurrentIndex(m_groups.isEmpty() ? 1 : 2);
-    m_remove->setEnabled(false);
+    m_remove->setEnabled(!m_ticked.isEmpty());
 }
 
 void OrphansView::setCannotTell(const QStringList &folders)
@@ -146,9 +167,17 @@ QWidget *OrphansView::buildGroup(const OrphanGroup &group)
     title->setContentsMargins(0, Config::titleGap, 0, Config::titleGap);
     column->addWidget(title);
     for (const OrphanItem &item : group.items) {
-        auto *line = new PathLine(
-            item.url, Format::tildePath(item.url, m_home), {}, LeftoverWording::reason(item.reason), box);
-        line->setState(false, m_sizes.value(item.url, 0));
+        const QString shown = Format::tildePath(item.url, m_home);
+        if (PlanVetting::isExcluded(item.url, m_excluded)) {
+            auto *staying = new StayingLine(item.url, shown, ExclusionWording::stayNote(), box);
+            column->addWidget(staying);
+            m_staying.append(staying);
+            continue;
+        }
+        auto *line = new PathLine(item.url, shown, {}, LeftoverWording::reason(item.reason), box);
+        line->setState(m_ticked.contains(item.url), m_sizes.value(item.url, 0));
+        line->setExcludable(true);
+        connect(line, &PathLine::exclusionRequested, this, &OrphansView::exclusionRequested);
         connect(line, &PathLine::checkedChanged, this, [this](const QString &path, bool checked) {
             if (checked)
                 m_ticked.insert(path);
@@ -168,7 +197,7 @@ std::optional<RemovalPlan> OrphansView::plan() const
     for (const OrphanGroup &group : m_groups) {
         OrphanGroup chosen {.identifier = group.identifier, .items = {}};
         for (const OrphanItem &item : group.items) {
-            if (m_ticked.contains(item.url))
+            if (m_ticked.contains(item.url) && !PlanVetting::isExcluded(item.url, m_excluded))
                 chosen.items.append(item);
         }
         if (!chosen.items.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 class PathCheckBox;
@@ -7,7 +9,9 @@ class UxLabel;
 
 /// One path of a detail section that can go to the Trash: its checkbox, the path with the home
 /// folder as "~", the group's note when there is one, and its size; the full path and why the
-/// item was found show as its tooltip.
+/// item was found show as its tooltip. A line that may be excluded offers "Never offer this item"
+/// in its context menu (the menu key or Shift+F10 on its checkbox) and as its checkbox's
+/// accessible action.
 class PathLine final : public QWidget
 {
     Q_OBJECT
@@ -23,11 +27,29 @@ public:
 
     void setState(bool checked, qint64 bytes);
 
+    /// Offers the command that puts this item on the list of items never to offer.
+    void setExcludable(bool excludable);
+    bool isExcludable() const { return m_excludable; }
+    /// The command itself, as the menu and the accessible action run it: `exclusionRequested` follows
+    /// on the next turn of the event loop.
+    void requestExclusion();
+    /// The context menu while it is up, else null.
+    QMenu *menu() const { return m_menu; }
+
 Q_SIGNALS:
     void checkedChanged(const QString &path, bool checked);
+    void exclusionRequested(const QString &path);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void showMenu(const QPoint &globalPos);
+
     QString m_path;
     PathCheckBox *m_check;
     UxLabel *m_size;
+    bool m_excludable = false;
+    QPointer<QMenu> m_menu;
 };

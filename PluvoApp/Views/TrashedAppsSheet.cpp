@@ -4,10 +4,13 @@
 #include "Design/UxFigLabel.h"
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
+#include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
+#include "Model/PlanVetting.h"
 #include "Views/PathLine.h"
+#include "Views/StayingLine.h"
 
 #include <QVBoxLayout>
 
@@ -22,12 +25,12 @@ constexpr int appSpacing = 14;
 constexpr int titleGap = 6;
 } // namespace Config
 
-QList<Leftover> movable(const AppRow &row)
+QList<Leftover> movable(const AppRow &row, const QStringList &excluded)
 {
     QList<Leftover> items;
     if (row.scan) {
         for (const Leftover &item : row.scan->items) {
-            if (item.isSelectable())
+            if (item.isSelectable() && !PlanVetting::isExcluded(item.url, excluded))
                 items.append(item);
         }
     }
@@ -48,9 +51,11 @@ QString headlineFor(const QList<AppRow> &rows)
 
 } // namespace
 
-TrashedAppsSheet::TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWidget *parent)
+TrashedAppsSheet::TrashedAppsSheet(
+    QList<AppRow> rows, const QString &home, const QStringList &excluded, QWidget *parent)
     : SheetView(Config::width, parent)
     , m_rows(std::move(rows))
+    , m_excluded(excluded)
     , m_headline(new UxLabel(headlineFor(m_rows), UxTextStyle::headline, uxInk(), this))
     , m_keep(new UxButton(UxButton::Style::secondary, L(u"그대로 두기"_s, u"Keep"_s), this))
     , m_confirm(new UxButton(UxButton::Style::accent, L(u"휴지통으로 보내기"_s, u"Move to Trash"_s), this))
@@ -84,9 +89,9 @@ TrashedAppsSheet::TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWid
     });
 }
 
-QString TrashedAppsSheet::leftText(const AppRow &row)
+QString TrashedAppsSheet::leftText(const AppRow &row, const QStringList &excluded)
 {
-    const QList<Leftover> items = movable(row);
+    const QList<Leftover> items = movable(row, excluded);
     qint64 bytes = 0;
     for (const Leftover &item : items)
         bytes += row.bytes.value(item.url, 0);
@@ -103,12 +108,12 @@ QWidget *TrashedAppsSheet::buildApp(const AppRow &row, const QString &home)
     column->setSpacing(0);
     auto *name = new UxLabel(row.app.name, uxFont(UxTextStyle::title3, QFont::Bold), uxInk(), app);
     column->addWidget(name);
-    auto *left = new UxLabel(leftText(row), UxTextStyle::callout, uxMuted(), app);
+    auto *left = new UxLabel(leftText(row, m_excluded), UxTextStyle::callout, uxMuted(), app);
     left->setContentsMargins(0, 0, 0, Config::titleGap);
     column->addWidget(left);
     name->setAccessibleDescription(left->text());
 
-    const QList<Leftover> items = movable(row);
+    const QList<Leftover> items = movable(row, m_excluded);
     const auto group = [&](const QString &title, LeftoverKind::Case kind, const QString &note) {
         bool titled = false;
         for (const Leftover &item : items) {
@@ -123,14 +128,30 @@ QWidget *TrashedAppsSheet::buildApp(const AppRow &row, const QString &home)
             auto *line = new PathLine(
                 item.url, Format::tildePath(item.url, home), note, LeftoverWording::reason(item.reason), app);
             line->setState(!row.unchecked.contains(item.url), row.bytes.value(item.url, 0));
+            line->setExcludable(true);
             connect(line, &PathLine::checkedChanged, this,
                 [this, id = row.id()](const QString &path, bool checked) { setChecked(path, id, checked); });
+            connect(line, &PathLine::exclusionRequested, this, &TrashedAppsSheet::exclusionRequested);
             column->addWidget(line);
             m_lines.append(line);
         }
     };
     group(LeftoverWording::exactGroupTitle(), LeftoverKind::Case::exact, {});
     group(LeftoverWording::nameMatchGroupTitle(), LeftoverKind::Case::nameMatch, LeftoverWording::nameMatchNote());
+    bool titled = false;
+    for (const Leftover &item : row.scan ? row.scan->items : QList<Leftover>()) {
+        if (!item.isSelectable() || !PlanVetting::isExcluded(item.url, m_excluded))
+            continue;
+        if (!titled) {
+            auto *label = new UxFigLabel(LeftoverWording::leftInPlaceTitle().toUpper(), app);
+            label->setContentsMargins(0, Config::titleGap, 0, Config::titleGap);
+            column->addWidget(label);
+            titled = true;
+        }
+        auto *staying = new StayingLine(item.url, Format::tildePath(item.url, home), ExclusionWording::stayNote(), app);
+        column->addWidget(staying);
+        m_staying.append(staying);
+    }
     return app;
 }
 
@@ -152,7 +173,7 @@ std::optional<RemovalPlan> TrashedAppsSheet::plan() const
     RemovalPlan plan;
     for (const AppRow &row : m_rows) {
         QStringList taken;
-        for (const Leftover &item : movable(row)) {
+        for (const Leftover &item : movable(row, m_excluded)) {
             if (!row.unchecked.contains(item.url))
                 taken.append(item.url);
         }

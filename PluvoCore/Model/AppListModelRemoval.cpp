@@ -109,14 +109,18 @@ std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
         const QSet<QString> checked = row.checkedPaths();
         QStringList taken;
         for (const QString &path : candidates) {
-            if (checked.contains(path) && !PlanVetting::isExcluded(path, m_excluded))
+            if (checked.contains(path))
                 taken.append(path);
         }
         plan.add(row, taken);
     }
-    if (plan.requests.isEmpty())
+    // The items never to offer leave the plan by the rule that vets it when it runs, so that an
+    // app kept in place keeps what it left behind here too.
+    const RemovalSettings known {.protectedIDs = m_protected, .excludedPaths = m_excluded};
+    RemovalPlan offered = PlanVetting::vet(plan, known).plan;
+    if (offered.requests.isEmpty())
         return std::nullopt;
-    return plan;
+    return offered;
 }
 
 VettedPlan AppListModel::vetPlan(const RemovalPlan &plan) const
@@ -162,7 +166,7 @@ QCoro::Task<> AppListModel::remove(RemovalPlan given)
                 rows.append(*row);
         }
         // The plan as confirmed, so that what the re-check dropped is told too.
-        report.leftBehind = LeftBehind::of(given.requests, rows, report);
+        report.leftBehind = LeftBehind::of(given.requests, rows, report, m_excluded);
     }
     std::optional<QString> journal;
     if (journaling) {

@@ -1,6 +1,7 @@
 #include "Removal/LeftBehind.h"
 
 #include "Leftovers/LeftoverFinder.h"
+#include "Model/PlanVetting.h"
 
 #include <QSet>
 
@@ -19,8 +20,8 @@ bool isJob(const QString &path)
     return path.endsWith(u".plist"_s) && LeftoverFinder::launchdLocations().contains(folder);
 }
 
-QList<LeftBehindItem> itemsOf(
-    const RemovalRequest &request, const AppRow *row, const RemovalReport &report, const QSet<QString> &trashed)
+QList<LeftBehindItem> itemsOf(const RemovalRequest &request, const AppRow *row, const RemovalReport &report,
+    const QSet<QString> &trashed, const QStringList &excluded)
 {
     QList<LeftBehindItem> items;
     QSet<QString> told;
@@ -38,11 +39,17 @@ QList<LeftBehindItem> itemsOf(
                 add(item.url, Reason::needsAdministrator);
             else if (item.kind.kind == LeftoverKind::Case::shared)
                 add(item.url, Reason::shared, item.kind.sharedWith);
+            else if (PlanVetting::isExcluded(item.url, excluded))
+                add(item.url, Reason::excluded);
             else if (row->unchecked.contains(item.url))
                 add(item.url, Reason::unticked);
         }
         for (const RelatedLeftover &item : row->scan->related) {
-            if (!trashed.contains(item.url) && !row->ticked.contains(item.url))
+            if (trashed.contains(item.url))
+                continue;
+            if (PlanVetting::isExcluded(item.url, excluded))
+                add(item.url, Reason::excluded);
+            else if (!row->ticked.contains(item.url))
                 add(item.url, Reason::relatedNotChosen);
         }
     }
@@ -68,8 +75,8 @@ QList<LeftBehindItem> itemsOf(
 
 } // namespace
 
-QMap<QString, QList<LeftBehindItem>> of(
-    const QList<RemovalRequest> &requests, const QList<AppRow> &rows, const RemovalReport &report)
+QMap<QString, QList<LeftBehindItem>> of(const QList<RemovalRequest> &requests, const QList<AppRow> &rows,
+    const RemovalReport &report, const QStringList &excluded)
 {
     const QSet<QString> trashed(report.trashed.cbegin(), report.trashed.cend());
     QMap<QString, QList<LeftBehindItem>> result;
@@ -80,7 +87,7 @@ QMap<QString, QList<LeftBehindItem>> of(
             continue;
         const auto row = std::find_if(
             rows.cbegin(), rows.cend(), [&](const AppRow &candidate) { return candidate.id() == request.app.url; });
-        QList<LeftBehindItem> items = itemsOf(request, row == rows.cend() ? nullptr : &*row, report, trashed);
+        QList<LeftBehindItem> items = itemsOf(request, row == rows.cend() ? nullptr : &*row, report, trashed, excluded);
         if (!items.isEmpty())
             result.insert(request.app.url, items);
     }

@@ -9,8 +9,9 @@
 namespace LeftBehind {
 
 /// By bundle path, for every request of which something moved; `rows` holds the requests' rows
-/// where the list had one (orphans have none). An app with nothing left has no entry.
-QMap<QString, QList<LeftBehindItem>> of(
-    const QList<RemovalRequest> &requests, const QList<AppRow> &rows, const RemovalReport &report);
+/// where the list had one (orphans have none), `excluded` the items never to offer, which no plan
+/// held. An app with nothing left has no entry.
+QMap<QString, QList<LeftBehindItem>> of(const QList<RemovalRequest> &requests, const QList<AppRow> &rows,
+    const RemovalReport &report, const QStringList &excluded = {});
 
 } // namespace LeftBehind

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class AppListModel;
+
+/// "Never offer this item" from any pane or sheet: puts the item on the list of items never to
+/// offer (`Exclusions`, under its lock), then hands the list as it now stands to the model, which
+/// plans the item no more. A list that cannot be read or written is left as it is and says why.
+class ExclusionController final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ExclusionController)
+
+public:
+    /// `home` is the user's home, whose config folder holds the list; `parent` owns the controller.
+    ExclusionController(AppListModel &model, const QString &home, QObject *parent = nullptr);
+
+public Q_SLOTS:
+    void exclude(const QString &path);
+
+Q_SIGNALS:
+    /// What happened, for the window to show and assistive technology to announce.
+    void notice(const QString &text);
+    /// The items never to offer, as the list now holds them.
+    void excludedChanged(const QStringList &paths);
+
+private:
+    AppListModel &m_model;
+    QString m_home;
+};

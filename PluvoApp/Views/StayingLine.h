@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+/// One item that stays where it is, in a pane or sheet that lists what could move: the path with
+/// the home folder as "~" (the full path as its tooltip) and, under it, why it stays. It has no
+/// box to tick; a screen reader reads the path and the reason together.
+class StayingLine final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StayingLine)
+
+public:
+    StayingLine(const QString &path, const QString &shownPath, const QString &why, QWidget *parent = nullptr);
+
+    const QString &path() const { return m_path; }
+    const QString &why() const { return m_why; }
+    /// Puts `widget` (a link, say) at the line's right end.
+    void addTrailing(QWidget *widget);
+
+private:
+    QString m_path;
+    QString m_why;
+};
