@@ -11,7 +11,7 @@ ExclusionController::ExclusionController(AppListModel &model, const QString &hom
     , m_home(home)
 { }
 
-void ExclusionController::exclude(const QString &path)
+void ExclusionController::exclude(QString path)
 {
     const Exclusions::Reading after = Exclusions::change(Exclusions::fileOf(m_home), {path}, true);
     if (!after.isUsable()) {

@@ -18,7 +18,8 @@ public:
     ExclusionController(AppListModel &model, const QString &home, QObject *parent = nullptr);
 
 public Q_SLOTS:
-    void exclude(const QString &path);
+    /// By value: the line that asked may be rebuilt, and its path with it, once the model changes.
+    void exclude(QString path);
 
 Q_SIGNALS:
     /// What happened, for the window to show and assistive technology to announce.

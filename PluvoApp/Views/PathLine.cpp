@@ -86,7 +86,7 @@ void PathLine::requestExclusion()
     // On the next turn of the event loop: what the command changes may rebuild the pane this line
     // is in, and the menu or the accessible interface that asked must not be deleted under itself.
     QMetaObject::invokeMethod(
-        this, [this] { Q_EMIT exclusionRequested(m_path); }, Qt::QueuedConnection);
+        this, [this, path = m_path] { Q_EMIT exclusionRequested(path); }, Qt::QueuedConnection);
 }
 
 void PathLine::showMenu(const QPoint &globalPos)

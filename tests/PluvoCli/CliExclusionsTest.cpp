@@ -63,6 +63,23 @@ TEST(CliExclusions, AnExcludedItemAndAllInsideItIsNeverPlannedByRemove)
     EXPECT_TRUE(h.run({u"excluded"_s, u"--json"_s}).json()[u"excluded"_s].toArray().isEmpty());
 }
 
+TEST(CliExclusions, ResetNeverPlansAnExcludedItem)
+{
+    const CliHarness h;
+    const ConfigHome config(h.tempPath() + u"/config"_s);
+    TrashSandbox trash(h.tempPath() + u"/trash"_s);
+    const QString prefs = h.mac().userLibrary(u"Preferences/com.example.app.plist"_s);
+    ASSERT_EQ(h.run({u"exclude"_s, h.exampleCache}).exitCode, 0);
+
+    const CliRun dryRun = h.run({u"reset"_s, u"--dry-run"_s, u"--json"_s, u"Example"_s});
+    ASSERT_EQ(dryRun.exitCode, 0) << dryRun.err.toStdString();
+    EXPECT_EQ(planPaths(dryRun.json()), QStringList {prefs});
+    const CliRun reset = h.run({u"reset"_s, u"--yes"_s, u"Example"_s});
+    ASSERT_EQ(reset.exitCode, 0) << reset.err.toStdString();
+    EXPECT_EQ(trash.trashed().keys(), QStringList {prefs});
+    EXPECT_TRUE(QFileInfo(h.exampleCache).isDir());
+}
+
 TEST(CliExclusions, OrphansRemoveLeavesAnExcludedItem)
 {
     const CliHarness h;
@@ -94,8 +111,9 @@ TEST(CliExclusions, ADamagedListOfExclusionsStopsEveryRemovalAndIsNeverOverwritt
     written.close();
     const auto before = TreeSnapshot::take(h.mac().root());
 
-    for (const QStringList &command : {QStringList {u"remove"_s, u"--yes"_s, u"Example"_s},
-             QStringList {u"orphans"_s, u"--remove"_s, u"--yes"_s, u"com.gone.editor"_s}}) {
+    for (const QStringList &command :
+        {QStringList {u"remove"_s, u"--yes"_s, u"Example"_s}, QStringList {u"reset"_s, u"--yes"_s, u"Example"_s},
+            QStringList {u"orphans"_s, u"--remove"_s, u"--yes"_s, u"com.gone.editor"_s}}) {
         const CliRun run = h.run(command);
         EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(u"nothing moved"_s) && run.err.contains(file) && run.err.contains(u"damaged"_s))
