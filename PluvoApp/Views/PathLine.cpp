@@ -104,10 +104,16 @@ void PathLine::showMenu(const QPoint &globalPos)
     menu->setActiveAction(exclude);
 }
 
+// Under the line's start, so that the menu leaves the path it is about in sight.
+QPoint PathLine::keyboardMenuPlace() const
+{
+    return mapToGlobal(QPoint(m_check->geometry().center().x(), height()));
+}
+
 void PathLine::contextMenuEvent(QContextMenuEvent *event)
 {
     const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
-    showMenu(fromKeyboard ? m_check->mapToGlobal(m_check->rect().center()) : event->globalPos());
+    showMenu(fromKeyboard ? keyboardMenuPlace() : event->globalPos());
     event->accept();
 }
 
@@ -115,7 +121,7 @@ void PathLine::keyPressEvent(QKeyEvent *event)
 {
     // The desktops' other menu key, which Qt does not turn into a context menu by itself.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier && m_excludable) {
-        showMenu(m_check->mapToGlobal(m_check->rect().center()));
+        showMenu(keyboardMenuPlace());
         event->accept();
         return;
     }

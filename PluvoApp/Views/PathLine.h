@@ -46,6 +46,7 @@ protected:
 
 private:
     void showMenu(const QPoint &globalPos);
+    QPoint keyboardMenuPlace() const;
 
     QString m_path;
     PathCheckBox *m_check;

@@ -159,7 +159,9 @@ QCoro::Task<> AppListModel::remove(RemovalPlan given)
         report = co_await std::move(running);
     }
     report.skipped.insert(vetted.dropped);
-    if (self) {
+    // A reset keeps the app: what it leaves is what the person chose to keep, not what a removed
+    // app left behind.
+    if (self && !given.reset) {
         QList<AppRow> rows;
         for (const RemovalRequest &request : std::as_const(given.requests)) {
             if (const AppRow *row = findRow(request.app.url))

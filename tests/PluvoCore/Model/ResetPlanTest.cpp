@@ -146,6 +146,7 @@ TEST_F(ResetPlan, RunsThroughTheModelsRemovalAndSaysTheAppWasReset)
     EXPECT_EQ(phase.kind, AppListPhase::Case::done);
     EXPECT_EQ(phase.resetApps, QStringList {u"Example"_s});
     EXPECT_EQ(phase.bytes, 9);
+    EXPECT_TRUE(phase.report.leftBehind.isEmpty()) << "the app stays, so nothing was left behind by it";
     EXPECT_EQ(ResetWording::resultHeadline(phase.resetApps, phase.report, phase.bytes),
         u"Example was reset: 9 items, "_s + Format::bytes(9) + u" moved to the Trash."_s);
     Lang::setCurrent(Lang::ko);
