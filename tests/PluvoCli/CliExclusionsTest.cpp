@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,18 @@ TEST(CliExclusions, AnExcludedItemAndAllInsideItIsNeverPlannedByRemove)
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed[0][u"path"_s].toString(), support) << "kept in its clean form";
     EXPECT_TRUE(listed[1][u"exists"_s].toBool());
+
+    // Shown among what stays, with the reason.
+    const QJsonObject scan = h.run({u"scan"_s, u"--json"_s, u"Example"_s}).json()[u"scans"_s][0].toObject();
+    EXPECT_EQ(scan[u"excluded"_s].toVariant().toStringList(), (QStringList {support, h.exampleCache}))
+        << "in the finder's order";
+    const QString scanned = h.run({u"scan"_s, u"Example"_s}).out;
+    const qsizetype leftInPlace = scanned.indexOf(u"Left in place"_s);
+    ASSERT_GE(leftInPlace, 0) << scanned.toStdString();
+    EXPECT_EQ(scanned.indexOf(h.exampleCache), scanned.indexOf(h.exampleCache, leftInPlace)) << scanned.toStdString();
+    EXPECT_TRUE(scanned.contains(QRegularExpression(
+        QRegularExpression::escape(h.exampleCache) + u" +You chose never to be offered this item"_s)))
+        << scanned.toStdString();
 
     const CliRun dryRun = h.run({u"remove"_s, u"--dry-run"_s, u"--json"_s, u"Example"_s});
     ASSERT_EQ(dryRun.exitCode, 0) << dryRun.err.toStdString();

@@ -88,7 +88,7 @@ TEST(CliJsonShape, Scan)
     for (const QJsonValue &scan : scans) {
         expectShape(scan,
             {{u"app"_s, object}, {u"items"_s, array}, {u"skippedForPermission"_s, boolean}, {u"bundleBytes"_s, number},
-                {u"related"_s, array}},
+                {u"related"_s, array}, {u"excluded"_s, array}},
             "scan");
         for (const QJsonValue &each : scan[u"related"_s].toArray()) {
             expectShape(each, related, "related");
