@@ -102,9 +102,21 @@ TEST(CliExclusions, OrphansRemoveLeavesAnExcludedItem)
     const QString preferences = h.mac().userFile(u"Preferences"_s, u"com.gone.editor.helper.plist"_s, 100);
     ASSERT_EQ(h.run({u"exclude"_s, cache}).exitCode, 0);
 
+    QJsonObject listed;
+    for (const QJsonValue &group : h.run({u"orphans"_s, u"--json"_s}).json()[u"orphans"_s].toArray()) {
+        if (group[u"identifier"_s] == u"com.gone.editor"_s)
+            listed = group.toObject();
+    }
+    EXPECT_EQ(listed[u"items"_s].toArray().size(), 2) << "the items stay as found";
+    EXPECT_EQ(listed[u"excluded"_s].toVariant().toStringList(), QStringList {cache});
+    EXPECT_TRUE(h.run({u"orphans"_s})
+                    .out.contains(QRegularExpression(
+                        QRegularExpression::escape(cache) + u" +You chose never to be offered this item"_s)));
+
     const CliRun removed = h.run({u"orphans"_s, u"--remove"_s, u"--yes"_s, u"--json"_s, u"com.gone.editor"_s});
     ASSERT_EQ(removed.exitCode, 0) << removed.err.toStdString();
     EXPECT_EQ(removed.json()[u"plan"_s][u"pathCount"_s].toInt(), 1);
+    EXPECT_EQ(planPaths(removed.json()), QStringList {preferences}) << "the plan lists only what it moves";
     EXPECT_EQ(trash.trashed().keys(), QStringList {preferences});
     EXPECT_TRUE(QFileInfo(cache).isDir());
 }

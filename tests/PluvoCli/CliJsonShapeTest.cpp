@@ -219,8 +219,8 @@ TEST(CliJsonShape, ProtectedAndOrphans)
         EXPECT_EQ(run.json().keys(), QStringList {u"orphans"_s});
         const QJsonValue group = run.json()[u"orphans"_s][0];
         expectShape(group,
-            sizes ? Shape {{u"identifier"_s, string}, {u"items"_s, array}, {u"bytes"_s, number}}
-                  : Shape {{u"identifier"_s, string}, {u"items"_s, array}},
+            sizes ? Shape {{u"identifier"_s, string}, {u"items"_s, array}, {u"excluded"_s, array}, {u"bytes"_s, number}}
+                  : Shape {{u"identifier"_s, string}, {u"items"_s, array}, {u"excluded"_s, array}},
             "group");
         const Shape item {{u"path"_s, string}, {u"reason"_s, object}};
         expectShape(group[u"items"_s][0], sizes ? plus(item, {{u"bytes"_s, number}}) : item, "item");
