@@ -217,8 +217,16 @@ void DetailSection::addLeftInPlace(const QList<Leftover> &items, const QStringLi
             line->addTrailing(ShowInFinderLink::make(item.url, line));
         box->addWidget(line);
     }
-    for (const QString &path : excluded)
-        box->addWidget(new StayingLine(path, Format::tildePath(path, m_home), ExclusionWording::stayNote(), m_groups));
+    for (const QString &path : excluded) {
+        auto *line = new StayingLine(path, Format::tildePath(path, m_home), ExclusionWording::stayNote(), m_groups);
+        // Only an item on the list by its own path can come off it; one inside an excluded folder
+        // stays with the folder.
+        if (m_excluded.contains(path)) {
+            line->offerInclusion();
+            connect(line, &StayingLine::inclusionRequested, this, &DetailSection::inclusionRequested);
+        }
+        box->addWidget(line);
+    }
 }
 
 void DetailSection::addPermissionNotice()

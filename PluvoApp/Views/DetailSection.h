@@ -38,6 +38,8 @@ Q_SIGNALS:
     void openAccessRequested();
     /// "Never offer this item" on one of its lines.
     void exclusionRequested(const QString &path);
+    /// "Offer again" beside one of its excluded items.
+    void inclusionRequested(const QString &path);
 
 private:
     void rebuildGroups(const AppRow &row);

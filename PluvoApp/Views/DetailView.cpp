@@ -108,6 +108,7 @@ void DetailView::refresh()
                 });
             connect(section, &DetailSection::openAccessRequested, this, &DetailView::openAccessRequested);
             connect(section, &DetailSection::exclusionRequested, this, &DetailView::exclusionRequested);
+            connect(section, &DetailSection::inclusionRequested, this, &DetailView::inclusionRequested);
         }
         section->setRow(row, m_model.selected().contains(row.id()), m_model.excludedPaths(), m_model.plannedBytes(row));
         kept.insert(row.id(), section);

@@ -13,12 +13,23 @@ ExclusionController::ExclusionController(AppListModel &model, const QString &hom
 
 void ExclusionController::exclude(QString path)
 {
-    const Exclusions::Reading after = Exclusions::change(Exclusions::fileOf(m_home), {path}, true);
+    change(path, true);
+}
+
+void ExclusionController::include(QString path)
+{
+    change(path, false);
+}
+
+void ExclusionController::change(const QString &path, bool exclude)
+{
+    const Exclusions::Reading after = Exclusions::change(Exclusions::fileOf(m_home), {path}, exclude);
     if (!after.isUsable()) {
         Q_EMIT notice(after.problem);
         return;
     }
     m_model.setExcluded(after.paths);
     Q_EMIT excludedChanged(after.paths);
-    Q_EMIT notice(ExclusionWording::excludedNotice(Format::tildePath(path, m_home)));
+    const QString shown = Format::tildePath(path, m_home);
+    Q_EMIT notice(exclude ? ExclusionWording::excludedNotice(shown) : ExclusionWording::includedNotice(shown));
 }

@@ -5,9 +5,9 @@
 
 class AppListModel;
 
-/// "Never offer this item" from any pane or sheet: puts the item on the list of items never to
-/// offer (`Exclusions`, under its lock), then hands the list as it now stands to the model, which
-/// plans the item no more. A list that cannot be read or written is left as it is and says why.
+/// "Never offer this item" and "Offer again" from any pane or sheet: puts the item on the list of
+/// items never to offer (`Exclusions`, under its lock) or takes it off, then hands the list as it
+/// now stands to the model. A list that cannot be read or written is left as it is and says why.
 class ExclusionController final : public QObject
 {
     Q_OBJECT
@@ -20,6 +20,7 @@ public:
 public Q_SLOTS:
     /// By value: the line that asked may be rebuilt, and its path with it, once the model changes.
     void exclude(QString path);
+    void include(QString path);
 
 Q_SIGNALS:
     /// What happened, for the window to show and assistive technology to announce.
@@ -28,6 +29,8 @@ Q_SIGNALS:
     void excludedChanged(const QStringList &paths);
 
 private:
+    void change(const QString &path, bool exclude);
+
     AppListModel &m_model;
     QString m_home;
 };

@@ -134,6 +134,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     connect(m_exclusions, &ExclusionController::notice, this, &MainView::showNotice);
     connect(m_exclusions, &ExclusionController::excludedChanged, this, &MainView::applyExclusions);
     connect(m_orphansView, &OrphansView::exclusionRequested, m_exclusions, &ExclusionController::exclude);
+    connect(m_orphansView, &OrphansView::inclusionRequested, m_exclusions, &ExclusionController::include);
     layout->addWidget(m_phases, 1);
 
     m_dimmer = new SheetDimmer(this);
@@ -254,6 +255,7 @@ QWidget *MainView::buildPanes()
     });
     connect(m_detailView, &DetailView::openAccessRequested, this, &MainView::showAccess);
     connect(m_detailView, &DetailView::exclusionRequested, m_exclusions, &ExclusionController::exclude);
+    connect(m_detailView, &DetailView::inclusionRequested, m_exclusions, &ExclusionController::include);
     // Tab reaches the files before the button that moves them.
     connect(m_detailView, &DetailView::sectionsChanged, this,
         [this] { QWidget::setTabOrder(m_detailView->lastFocusable(), m_bottomBar->removeButton()); });
@@ -638,6 +640,7 @@ void MainView::showTrashed(QList<AppRow> rows)
     auto *sheet = new TrashedAppsSheet(rows, m_paths.home, m_model->excludedPaths(), m_trashedHost);
     connect(sheet, &TrashedAppsSheet::kept, this, &MainView::closeTrashed);
     connect(sheet, &TrashedAppsSheet::exclusionRequested, m_exclusions, &ExclusionController::exclude);
+    connect(sheet, &TrashedAppsSheet::inclusionRequested, m_exclusions, &ExclusionController::include);
     connect(sheet, &TrashedAppsSheet::confirmed, this, [this, sheet] {
         const std::optional<RemovalPlan> plan = sheet->plan();
         closeTrashed();

@@ -170,6 +170,10 @@ QWidget *OrphansView::buildGroup(const OrphanGroup &group)
         const QString shown = Format::tildePath(item.url, m_home);
         if (PlanVetting::isExcluded(item.url, m_excluded)) {
             auto *staying = new StayingLine(item.url, shown, ExclusionWording::stayNote(), box);
+            if (m_excluded.contains(item.url)) {
+                staying->offerInclusion();
+                connect(staying, &StayingLine::inclusionRequested, this, &OrphansView::inclusionRequested);
+            }
             column->addWidget(staying);
             m_staying.append(staying);
             continue;

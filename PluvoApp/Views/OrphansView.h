@@ -17,8 +17,8 @@ class UxLabel;
 /// The leftovers of removed apps, in place of the panes: a line that says what they are, the
 /// groups by identifier with their sizes, every item unticked, and "Move to Trash" for the ticked
 /// ones; "Back to the list" returns. Nothing is ticked for the user, since no app vouches for them.
-/// An item never to offer stays in its group with that reason and no box; every other line offers
-/// "Never offer this item".
+/// An item never to offer stays in its group with that reason, no box and "Offer again"; every
+/// other line offers "Never offer this item".
 class OrphansView final : public QWidget
 {
     Q_OBJECT
@@ -49,8 +49,9 @@ public:
 Q_SIGNALS:
     void back();
     void removeRequested(const RemovalPlan &plan);
-    /// "Never offer this item" on one of the lines.
+    /// "Never offer this item" on one of the lines, and "Offer again" beside an excluded one.
     void exclusionRequested(const QString &path);
+    void inclusionRequested(const QString &path);
 
 private:
     void rebuild();

@@ -4,6 +4,8 @@
 #include "Design/UxElidedLabel.h"
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
+#include "Design/UxLinkButton.h"
+#include "Language/ExclusionWording.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,6 +24,7 @@ StayingLine::StayingLine(const QString &path, const QString &shownPath, const QS
     : QWidget(parent)
     , m_path(path)
     , m_why(why)
+    , m_shownPath(shownPath)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, Config::paddingY, 0, Config::paddingY);
@@ -39,4 +42,17 @@ StayingLine::StayingLine(const QString &path, const QString &shownPath, const QS
 void StayingLine::addTrailing(QWidget *widget)
 {
     static_cast<QHBoxLayout *>(layout())->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
+void StayingLine::offerInclusion()
+{
+    if (m_include)
+        return;
+    m_include = new UxLinkButton(ExclusionWording::includeAction(), uxFont(UxTextStyle::caption), uxAccent(), this);
+    m_include->setAccessibleDescription(m_shownPath + u": "_s + ExclusionWording::includeDescription());
+    connect(m_include, &QAbstractButton::clicked, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this, path = m_path] { Q_EMIT inclusionRequested(path); }, Qt::QueuedConnection);
+    });
+    addTrailing(m_include);
 }

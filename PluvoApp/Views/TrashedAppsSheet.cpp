@@ -149,6 +149,10 @@ QWidget *TrashedAppsSheet::buildApp(const AppRow &row, const QString &home)
             titled = true;
         }
         auto *staying = new StayingLine(item.url, Format::tildePath(item.url, home), ExclusionWording::stayNote(), app);
+        if (m_excluded.contains(item.url)) {
+            staying->offerInclusion();
+            connect(staying, &StayingLine::inclusionRequested, this, &TrashedAppsSheet::inclusionRequested);
+        }
         column->addWidget(staying);
         m_staying.append(staying);
     }

@@ -12,8 +12,8 @@ class UxLabel;
 /// The sheet shown when apps were moved to the Trash by hand and left files behind: for each app
 /// its name, how many items and how much space it left, and those items grouped and ticked as the
 /// detail pane ticks them; then Keep (Escape) or Move to Trash (Return), which moves the ticked ones.
-/// An item never to offer stays, shown with that reason and no box; every other line offers
-/// "Never offer this item".
+/// An item never to offer stays, shown with that reason, no box and "Offer again"; every other
+/// line offers "Never offer this item".
 class TrashedAppsSheet final : public SheetView
 {
     Q_OBJECT
@@ -41,8 +41,9 @@ public:
 Q_SIGNALS:
     void confirmed();
     void kept();
-    /// "Never offer this item" on one of the lines.
+    /// "Never offer this item" on one of the lines, and "Offer again" beside an excluded one.
     void exclusionRequested(const QString &path);
+    void inclusionRequested(const QString &path);
 
 private:
     QWidget *buildApp(const AppRow &row, const QString &home);

@@ -27,4 +27,20 @@ QString excludedNotice(const QString &shownPath)
     return L(shownPath + u"은(는) 다시 제안하지 않습니다"_s, u"Won't offer "_s + shownPath + u" again"_s);
 }
 
+QString includeAction()
+{
+    return L(u"다시 제안하기"_s, u"Offer again"_s);
+}
+
+QString includeDescription()
+{
+    return L(u"이 항목을 다시 제안하지 않을 항목 목록에서 뺍니다"_s,
+        u"Takes this item off the list of items never to offer"_s);
+}
+
+QString includedNotice(const QString &shownPath)
+{
+    return L(shownPath + u"을(를) 다시 제안합니다"_s, u"Offering "_s + shownPath + u" again"_s);
+}
+
 } // namespace ExclusionWording

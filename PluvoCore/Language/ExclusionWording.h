@@ -3,7 +3,8 @@
 #include <QString>
 
 /// The words of the items never to offer again: the command on a path line, what an excluded item
-/// says where it stays, and the notice after the command. Shared by the window's panes and sheets.
+/// says where it stays, the link that offers it again, and the notices after each. Shared by the
+/// window's panes and sheets and the command line.
 namespace ExclusionWording {
 
 /// The path line's command, "Never offer this item".
@@ -14,5 +15,10 @@ QString actionDescription();
 QString stayNote();
 /// The notice once `shownPath` is on the list.
 QString excludedNotice(const QString &shownPath);
+/// The link beside an excluded item that takes it off the list, and what it does.
+QString includeAction();
+QString includeDescription();
+/// The notice once `shownPath` is off the list.
+QString includedNotice(const QString &shownPath);
 
 } // namespace ExclusionWording

@@ -1,6 +1,7 @@
 #include "ConfigHome.h"
 #include "CoroTest.h"
 #include "Design/UxButton.h"
+#include "Design/UxLinkButton.h"
 #include "Platform/Exclusions.h"
 #include "TreeSnapshot.h"
 #include "Views/BottomBar.h"
@@ -216,4 +217,40 @@ TEST(NeverOffer, ADamagedListTakesNoNewItemIsNeverOverwrittenAndStopsEveryRemova
     EXPECT_EQ(again.readAll(), damaged);
     EXPECT_EQ(TreeSnapshot::take(window.mac().root()), before);
     EXPECT_TRUE(window.trash().trashed().isEmpty());
+}
+
+TEST(NeverOffer, OfferAgainTakesAnItemOffTheListButNotOneInsideAnExcludedFolder)
+{
+    QTemporaryDir config;
+    const ConfigHome home(config.path());
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    const QString caches = window.mac().userLibrary(u"Caches"_s);
+    ASSERT_TRUE(Exclusions::change(excludedFile(config), {window.alphaSupport(), caches}, true).isUsable());
+    // As the window takes the list when it comes to the front.
+    window.model().setExcluded(Exclusions::read(excludedFile(config)).paths);
+    window.click(u"Alpha"_s, AppRowDelegate::Hit::row);
+    DetailSection *section = sectionOf(window, u"Alpha"_s);
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(spinUntil([&] { return section->stayingLines().size() >= 2; }));
+
+    StayingLine *support = nullptr;
+    StayingLine *cache = nullptr;
+    for (StayingLine *line : section->stayingLines()) {
+        if (line->path() == window.alphaSupport())
+            support = line;
+        if (line->path() == window.alphaCache())
+            cache = line;
+    }
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->includeLink(), nullptr) << "it stays with the excluded Caches folder";
+    ASSERT_TRUE(support && support->includeLink());
+    EXPECT_EQ(support->includeLink()->text(), u"Offer again"_s);
+    support->includeLink()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(support->includeLink(), Qt::Key_Space);
+
+    ASSERT_TRUE(spinUntil([&] { return window.model().excludedPaths() == QStringList {caches}; }));
+    EXPECT_EQ(Exclusions::read(excludedFile(config)).paths, QStringList {caches});
+    EXPECT_EQ(window.view().notice(), u"Offering ~/Library/Application Support/Alpha again"_s);
+    EXPECT_TRUE(lineOf(sectionOf(window, u"Alpha"_s)->pathLines(), window.alphaSupport()));
 }
