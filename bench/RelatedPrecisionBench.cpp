@@ -2,8 +2,8 @@
 // item is written with the app (or maker) it truly belongs to: the share of the installed apps'
 // items found by the fixed and related rules together, the related items offered to an app they
 // are not of, and the share of the removed apps' identifier-shaped items listed as orphans, with
-// the listed items that are not a removed app's. Not a timing: it prints figures to compare
-// rules by.
+// the listed items that are not a removed app's, the groups that hold several apps' items and the
+// apps split over several groups. Not a timing: it prints figures to compare rules by.
 
 #include "Leftovers/LibrarySnapshot.h"
 #include "Leftovers/OrphanFinder.h"
@@ -24,6 +24,8 @@ namespace Config {
 constexpr int makers = 120;
 constexpr unsigned seed = 29;
 constexpr int several = -2; ///< an item that several apps write alike: offering it to one is not wrong
+constexpr double foundAim = 95.0;
+constexpr double listedAim = 90.0;
 } // namespace Config
 
 enum class State { installed, removed, trashed };
@@ -43,6 +45,7 @@ struct Truth {
 
 struct Tree {
     QList<App> apps;
+    QStringList prefixes; ///< by maker
     QHash<QString, Truth> items;
 };
 
@@ -61,11 +64,15 @@ Tree generate(const SampleMac &mac)
     const auto pick = [&](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
     Tree tree;
     for (int maker = 0; maker < Config::makers; ++maker) {
-        // Every sixth maker publishes under a hosting prefix, every ninth under a community's.
+        // Every sixth maker publishes under a hosting prefix, every ninth under a community's, and
+        // every seventh under a first label that is the everyday word of other apps' names
+        // ("chat.maker7.app"), which no name may read as its own.
         const QString word = u"maker%1"_s.arg(maker);
         const QString prefix = maker % 6 == 0 ? u"io.gitlab."_s + word
             : maker % 9 == 0                  ? u"org.community"_s
-                                              : u"com."_s + word;
+            : maker % 7 == 0 ? QString(baseNames().at(maker % baseNames().size()).toLower() + u'.' + word)
+                             : u"com."_s + word;
+        tree.prefixes.append(prefix);
         const QString team = u"TEAM%1"_s.arg(maker, 6, 10, QChar(u'0'));
         const int count = 1 + pick(3);
         for (int index = 0; index < count; ++index) {
@@ -119,9 +126,17 @@ Tree generate(const SampleMac &mac)
     for (int maker = 0; maker < Config::makers; ++maker) {
         const QString word = u"Maker%1"_s.arg(maker);
         const Truth shared {.maker = maker};
-        item(u"Application Support"_s, word, shared);
+        // Every fifth maker folder also holds another maker's app's folder: it is no one's to offer.
+        const auto other = std::find_if(
+            tree.apps.cbegin(), tree.apps.cend(), [&](const App &app) { return app.maker == maker + 1; });
+        if (maker % 5 == 0 && other != tree.apps.cend()) {
+            mac.userFolder(u"Application Support/"_s + word, other->identity.name);
+            item(u"Application Support"_s, word, Truth {});
+        } else {
+            item(u"Application Support"_s, word, shared);
+        }
         if (maker % 6 != 0 && maker % 9 != 0)
-            item(u"Containers"_s, u"com.maker%1.shared"_s.arg(maker), shared);
+            item(u"Containers"_s, tree.prefixes.at(maker) + u".shared"_s, shared);
     }
     return tree;
 }
@@ -194,13 +209,20 @@ int main()
     qsizetype listed = 0;
     qsizetype listedWrong = 0;
     qsizetype groups = 0;
+    qsizetype mixed = 0;
     QSet<QString> orphaned;
+    QHash<int, QSet<QString>> groupsOfApp;
     for (const OrphanGroup &group :
         OrphanFinder::find(everyone, SafetyGuard(mac.home(), mac.systemRoot()), OrphanFinder::Exclusions {})) {
         ++groups;
+        QSet<int> appsInGroup;
         for (const OrphanItem &item : group.items) {
             orphaned.insert(item.url);
             const Truth truth = tree.items.value(item.url);
+            if (truth.app >= 0) {
+                appsInGroup.insert(truth.app);
+                groupsOfApp[truth.app].insert(group.identifier);
+            }
             const bool removedApps = truth.app >= 0 ? tree.apps.at(truth.app).state == State::removed
                 : truth.maker >= 0                  ? !makerHasInstalled(tree, truth.maker)
                                                     : false;
@@ -209,6 +231,15 @@ int main()
                 std::printf("wrong orphan: %s\n", qPrintable(item.url.mid(mac.home().size())));
             }
         }
+        if (appsInGroup.size() > 1)
+            std::printf("group of several apps: %s\n", qPrintable(group.identifier));
+        mixed += appsInGroup.size() > 1;
+    }
+    qsizetype split = 0;
+    for (auto it = groupsOfApp.cbegin(); it != groupsOfApp.cend(); ++it) {
+        if (it->size() > 1)
+            std::printf("app in several groups: %s\n", qPrintable(QStringList(it->cbegin(), it->cend()).join(u' ')));
+        split += it->size() > 1;
     }
     qsizetype removedShaped = 0;
     qsizetype removedApps = 0;
@@ -231,5 +262,13 @@ int main()
                 "removed apps; %lld listed items not a removed app's\n",
         percent(listed, removedShaped), qlonglong(removedShaped), qlonglong(groups), qlonglong(removedApps),
         qlonglong(listedWrong));
-    return 0;
+    std::printf("orphan groups: %lld hold items of several apps; %lld removed apps are split over several\n",
+        qlonglong(mixed), qlonglong(split));
+    // The aims: nearly every item of an installed app found, none offered to another, and the
+    // removed apps' leftovers listed one group each with nothing of an installed app.
+    const bool met = percent(found, owned) >= Config::foundAim && wrong == 0
+        && percent(listed, removedShaped) >= Config::listedAim && listedWrong == 0 && mixed == 0 && split == 0;
+    std::printf("aims (found at least %.0f%%, listed at least %.0f%%, nothing wrong, mixed or split): %s\n",
+        Config::foundAim, Config::listedAim, met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }

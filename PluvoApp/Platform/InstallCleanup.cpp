@@ -4,6 +4,7 @@
 #include "Install/UpdatePolicy.h"
 #include "Language/Lang.h"
 #include "Platform/DirectTrasher.h"
+#include "Platform/OwnProcessEnding.h"
 #include "Platform/ProcessRunner.h"
 #include "Platform/Syslog.h"
 #include "System/NoFollowPath.h"
@@ -12,15 +13,11 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <signal.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -53,49 +50,21 @@ std::optional<QString> bundleIdentifier(const QString &bundle)
     return info ? info->root().nonEmptyString(u"CFBundleIdentifier"_s) : std::nullopt;
 }
 
-// The process table stands in for the workspace's running applications: every other process
-// whose executable lies in a bundle with this identifier.
-QList<pid_t> otherCopies(const QString &bundleID)
-{
-    QList<pid_t> pids;
-    QDirIterator processes(u"/proc"_s, QDir::Dirs | QDir::NoDotAndDotDot);
-    while (processes.hasNext()) {
-        processes.next();
-        bool isNumber = false;
-        const pid_t pid = processes.fileName().toInt(&isNumber);
-        if (!isNumber || pid == getpid())
-            continue;
-        const auto bundle = mainBundle(QFileInfo(processes.filePath() + u"/exe"_s).symLinkTarget());
-        if (bundle && bundleIdentifier(*bundle) == bundleID)
-            pids.append(pid);
-    }
-    return pids;
-}
-
-// A process that has exited but was not reaped yet still answers kill(pid, 0); its state in
-// /proc tells that it is gone.
-bool isAlive(pid_t pid)
-{
-    if (kill(pid, 0) != 0)
-        return false;
-    QFile stat(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.mid(close + 2, 1) != "Z";
-}
-
 void quitOtherCopies(const QString &bundlePath, const Services &services)
 {
     const auto id = bundleIdentifier(bundlePath);
     if (!id)
         return;
-    const QList<pid_t> others = otherCopies(*id);
-    for (const pid_t pid : others)
-        kill(pid, SIGTERM);
+    // The process table stands in for the workspace's running applications, which are the
+    // session's own: another user's copy is theirs to quit.
+    const ProcessEnding::Choice isCopy = [&id](const QString &executable) {
+        const auto bundle = mainBundle(executable);
+        return bundle && bundleIdentifier(*bundle) == *id;
+    };
+    if (OwnProcessEnding::endNow(isCopy).isEmpty())
+        return;
     for (int wait = 0; wait < Config::quitWaits; ++wait) {
-        if (std::none_of(others.cbegin(), others.cend(), isAlive))
+        if (!OwnProcessEnding::anyRuns(isCopy))
             return;
         std::this_thread::sleep_for(services.quitPause);
     }

@@ -15,6 +15,7 @@
 #include <array>
 #include <csignal>
 #include <cstring>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +83,37 @@ QString executableOf(int folder)
     return QFile::decodeName(QByteArray(buffer.data(), length));
 }
 
+// Calls `act` with each process of the user running us, other than this one, whose executable
+// `choose` accepts, held by the handle anything done to it must go through; stops when `act`
+// returns false.
+void forEachOwn(
+    const ProcessEnding::Choice &choose, const std::function<bool(const FileHandle &, const QString &)> &act)
+{
+    const uid_t self = ::getuid();
+    DIR *table = ::opendir(Config::processTable);
+    if (!table)
+        return;
+    while (const dirent *entry = ::readdir(table)) {
+        if (!isProcessID(entry->d_name))
+            continue;
+        const pid_t pid = pid_t(QByteArray(entry->d_name).toLong());
+        // The handle holds on to this very process: while it lives its number cannot be given to
+        // another, so what the table says below is about the process the handle names.
+        const FileHandle process(openProcess(pid));
+        if (!process.isOpen() || pid == ::getpid())
+            continue;
+        const FileHandle folder(::openat(::dirfd(table), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.isOpen())
+            continue;
+        const QString executable = executableOf(folder.fd());
+        if (executable.isEmpty() || !allIdsAre(readStatus(folder.fd()), self) || !choose(executable))
+            continue;
+        if (!act(process, executable))
+            break;
+    }
+    ::closedir(table);
+}
+
 } // namespace
 
 QCoro::Task<QStringList> OwnProcessEnding::end(Choice choose) const
@@ -93,28 +125,20 @@ QCoro::Task<QStringList> OwnProcessEnding::end(Choice choose) const
 QStringList OwnProcessEnding::endNow(const Choice &choose)
 {
     QStringList asked;
-    const uid_t self = ::getuid();
-    DIR *table = ::opendir(Config::processTable);
-    if (!table)
-        return asked;
-    while (const dirent *entry = ::readdir(table)) {
-        if (!isProcessID(entry->d_name))
-            continue;
-        const pid_t pid = pid_t(QByteArray(entry->d_name).toLong());
-        // The handle holds on to this very process: while it lives its number cannot be given to
-        // another, so what the table says below is about the process the signal goes to.
-        const FileHandle process(openProcess(pid));
-        if (!process.isOpen() || pid == ::getpid())
-            continue;
-        const FileHandle folder(::openat(::dirfd(table), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder.isOpen())
-            continue;
-        const QString executable = executableOf(folder.fd());
-        if (executable.isEmpty() || !allIdsAre(readStatus(folder.fd()), self) || !choose(executable))
-            continue;
+    forEachOwn(choose, [&asked](const FileHandle &process, const QString &executable) {
         if (terminate(process))
             asked.append(executable);
-    }
-    ::closedir(table);
+        return true;
+    });
     return asked;
+}
+
+bool OwnProcessEnding::anyRuns(const Choice &choose)
+{
+    bool found = false;
+    forEachOwn(choose, [&found](const FileHandle &, const QString &) {
+        found = true;
+        return false;
+    });
+    return found;
 }

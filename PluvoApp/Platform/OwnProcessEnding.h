@@ -11,4 +11,6 @@ public:
 
     /// The same, blocking: reads the process table and signals on the calling thread.
     static QStringList endNow(const Choice &choose);
+    /// Whether a process of the user other than this one runs an executable `choose` accepts.
+    static bool anyRuns(const Choice &choose);
 };

@@ -221,7 +221,8 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
     paths.home = QDir::cleanPath(given.home);
     const SafetyGuard safety(paths.home, paths.root);
     const AppListModel::RunningQuery running = [places = processPlaces(paths)] { return runningApps(places); };
-    const Remover remover(trasher(paths), safety, running, std::make_shared<const OwnProcessEnding>());
+    const Remover remover(trasher(paths), safety, running, std::make_shared<const OwnProcessEnding>(),
+        [home = paths.home] { return removalSettings(home); });
     const QStringList jobDirs = launchdJobDirs(paths.root, paths.home);
     const QString journals = RemovalJournal::folderOf(paths.home);
 

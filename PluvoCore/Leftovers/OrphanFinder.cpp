@@ -4,6 +4,7 @@
 #include "Leftovers/ClaimWords.h"
 #include "Leftovers/LeftoverNames.h"
 #include "Leftovers/RelatedClaims.h"
+#include "Leftovers/SharedPrefixes.h"
 
 #include <QRegularExpression>
 
@@ -72,14 +73,23 @@ bool isExcludedIdentifier(const QString &identifier, const QSet<QString> &protec
     });
 }
 
-// What one removed app's identifiers have in common: its first three labels, case folded, the
-// third up to a dash or underscore, so that "com.maker.app", "com.maker.App.helper" and
+// How many labels of an identifier name one app: three ("com.maker.app"), or four below a prefix
+// that apps of several makers share ("io.gitlab.someone.app"), where the third names the maker.
+qsizetype appLabels(const QString &folded, const QHash<QString, QSet<QString>> &teams)
+{
+    const QString firstTwo = folded.section(u'.', 0, 1);
+    return SharedPrefixes::isFixed(firstTwo) || teams.value(firstTwo).size() > 1 ? Config::groupLabels + 1
+                                                                                 : Config::groupLabels;
+}
+
+// What one removed app's identifiers have in common: its first labels that name one app, case
+// folded, the last up to a dash or underscore, so that "com.maker.app", "com.maker.App.helper" and
 // "com.maker.app-launcher" fall together while "com.maker.other" stays apart; an edition word
 // after them ("com.maker.app.pro", "com.maker.app-setapp") makes another app.
-QString appKey(const QString &identifier)
+QString appKey(const QString &identifier, const QHash<QString, QSet<QString>> &teams)
 {
     const QString folded = identifier.toCaseFolded();
-    const QStringList labels = folded.split(u'.').mid(0, Config::groupLabels);
+    const QStringList labels = folded.split(u'.').mid(0, appLabels(folded, teams));
     const QString &last = labels.last();
     const auto cut = std::find_if(last.cbegin(), last.cend(), [](QChar c) { return c == u'-' || c == u'_'; });
     const qsizetype length = labels.join(u'.').size() - last.size() + (cut - last.cbegin());
@@ -89,6 +99,28 @@ QString appKey(const QString &identifier)
         return folded.left(length + 1 + (end - rest.cbegin()));
     }
     return folded.left(length);
+}
+
+// The group whose key `key` continues past a separator ("io.gitlab.someone.app.helper" of
+// "io.gitlab.someone.app"), when the rest starts no other edition; `key` itself when none does.
+// A key of fewer labels than name one app there ("org.mozilla.firefox", or a maker's own
+// "io.gitlab.someone") takes in only the parts of a product ("org.mozilla.firefox.helper"), not
+// what names an app of its own ("io.gitlab.someone.app").
+QString rootOf(const QString &key, const QSet<QString> &roots, const QHash<QString, QSet<QString>> &teams)
+{
+    const qsizetype labels = appLabels(key, teams);
+    for (qsizetype i = 1; i < key.size(); ++i) {
+        if (!isSeparator(key.at(i)) || !roots.contains(key.left(i)))
+            continue;
+        const QStringView rest = QStringView(key).mid(i + 1);
+        if (ClaimWords::namesEdition(rest))
+            continue;
+        const bool makerOnly = key.left(i).count(u'.') + 1 < labels;
+        if (makerOnly && key.at(i) == u'.' && !ClaimWords::namesComponent(rest.toString().section(u'.', 0, 0)))
+            continue;
+        return key.left(i);
+    }
+    return key;
 }
 
 // The longest beginning, ending at a separator, that every identifier of a group has, written as
@@ -133,15 +165,24 @@ QList<OrphanGroup> find(const LibrarySnapshot &snapshot, const SafetyGuard &guar
             claimed.insert(item.url);
     }
 
-    QMap<QString, QList<std::pair<QString, OrphanItem>>> byApp;
+    const QHash<QString, QSet<QString>> teams = SharedPrefixes::teamsUnder(snapshot.knownApps());
+    QMap<QString, QList<std::pair<QString, OrphanItem>>> byKey;
     for (const LibrarySnapshot::Item &item : snapshot.items()) {
         if (item.isSystem || claimed.contains(item.url) || related.isClaimed(item.url))
             continue;
         const std::optional<Named> named = identifierOf(item);
         if (!named || isExcludedIdentifier(named->identifier, exclusions.protectedIDs) || guard.checkLeftover(item.url))
             continue;
-        byApp[appKey(named->identifier)].append(
+        byKey[appKey(named->identifier, teams)].append(
             {named->identifier, OrphanItem {.url = item.url, .reason = named->reason}});
+    }
+    // In key order a group comes before the groups whose keys continue its own.
+    QMap<QString, QList<std::pair<QString, OrphanItem>>> byApp;
+    QSet<QString> roots;
+    for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
+        const QString root = rootOf(it.key(), roots, teams);
+        roots.insert(root);
+        byApp[root].append(it.value());
     }
 
     QList<OrphanGroup> groups;

@@ -4,6 +4,7 @@
 #include "Leftovers/ClaimWords.h"
 #include "Leftovers/LeftoverFinder.h"
 #include "Leftovers/LeftoverNames.h"
+#include "Leftovers/SharedPrefixes.h"
 
 #include <QVarLengthArray>
 
@@ -18,15 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 namespace Config {
-
-// Identifier prefixes that frameworks, hosting services and the platform hand to many unrelated
-// makers: a shared one says nothing about who made an app. Others are found from the known apps.
-const QSet<QString> &sharedPrefixes()
-{
-    static const QSet<QString> prefixes {u"com.electron"_s, u"org.chromium"_s, u"com.github"_s, u"io.github"_s,
-        u"org.sourceforge"_s, u"net.sourceforge"_s, u"com.apple"_s};
-    return prefixes;
-}
 
 // Shorter names and words match too many unrelated items to be evidence.
 constexpr qsizetype minimumLetters = 4;
@@ -153,7 +145,7 @@ public:
         : m_makerOf(apps.size())
     {
         std::iota(m_makerOf.begin(), m_makerOf.end(), qsizetype(0));
-        const QHash<QString, QSet<QString>> teams = teamsUnderPrefixes(apps);
+        const QHash<QString, QSet<QString>> teams = SharedPrefixes::teamsUnder(apps);
         QHash<QString, qsizetype> firstOfMaker;
         const auto sameMaker = [&](const QString &mark, qsizetype app) {
             if (const auto it = firstOfMaker.constFind(mark); it != firstOfMaker.cend())
@@ -186,7 +178,7 @@ public:
                 addMark(ClaimWords::compact(labels.at(1)), app, false);
             const QString firstTwo = labels.mid(0, Config::shortestPrefix).join(u'.');
             if (labels.size() > Config::shortestPrefix && teams.value(firstTwo.toCaseFolded()).size() > 1
-                && !Config::sharedPrefixes().contains(firstTwo.toCaseFolded()))
+                && !SharedPrefixes::isFixed(firstTwo.toCaseFolded()))
                 m_byHostPrefix[firstTwo.toCaseFolded()].append({app, firstTwo});
             const QString prefix = makerPrefix(bare.toCaseFolded(), teams);
             if (prefix.isEmpty())
@@ -312,22 +304,6 @@ public:
     qsizetype makerSize(qsizetype app) const { return m_makerSize.value(maker(app)); }
 
 private:
-    // The distinct signing teams of the apps whose bundle identifiers lie below each prefix.
-    static QHash<QString, QSet<QString>> teamsUnderPrefixes(const QList<AppIdentity> &apps)
-    {
-        QHash<QString, QSet<QString>> teams;
-        for (const AppIdentity &identity : apps) {
-            const QStringList labels = labelsOf(bareIdentifier(identity.bundleID).toCaseFolded());
-            for (qsizetype depth = Config::shortestPrefix; depth <= Config::longestPrefix && depth < labels.size();
-                 ++depth) {
-                QSet<QString> &under = teams[labels.mid(0, depth).join(u'.')];
-                if (identity.teamID && !identity.teamID->isEmpty())
-                    under.insert(*identity.teamID);
-            }
-        }
-        return teams;
-    }
-
     // The prefix of a case-folded identifier that names its maker: its first two labels, unless
     // known apps of several signing teams live under them (a hosting or community prefix such as
     // "io.gitlab" or "org.mozilla"), then its first three; none when the identifier is no longer
@@ -336,7 +312,7 @@ private:
     {
         const QStringList labels = labelsOf(identifier);
         if (labels.size() <= Config::shortestPrefix
-            || Config::sharedPrefixes().contains(labels.mid(0, Config::shortestPrefix).join(u'.')))
+            || SharedPrefixes::isFixed(labels.mid(0, Config::shortestPrefix).join(u'.')))
             return {};
         for (qsizetype depth = Config::shortestPrefix; depth <= Config::longestPrefix && depth < labels.size();
              ++depth) {
@@ -351,8 +327,7 @@ private:
     {
         for (const QString &form : {identifier, bareIdentifier(identifier)}) {
             const QString folded = form.toCaseFolded();
-            if (bareIdentifier(form).count(u'.') + 1 < Config::minimumSegments
-                || Config::sharedPrefixes().contains(folded))
+            if (bareIdentifier(form).count(u'.') + 1 < Config::minimumSegments || SharedPrefixes::isFixed(folded))
                 continue;
             QList<Holder> &holders = m_byIdentifier[folded];
             if (std::none_of(holders.cbegin(), holders.cend(), [&](const Holder &h) { return h.app == app; }))

@@ -1,6 +1,7 @@
 #include "Removal/Remover.h"
 
 #include "Language/Lang.h"
+#include "Model/PlanVetting.h"
 #include "Removal/JobStopper.h"
 #include "System/NoFollowPath.h"
 
@@ -47,11 +48,12 @@ QString folderChanged()
 } // namespace
 
 Remover::Remover(std::shared_ptr<const Trashing> trasher, SafetyGuard safety, RunningQuery running,
-    std::shared_ptr<const ProcessEnding> ending)
+    std::shared_ptr<const ProcessEnding> ending, SettingsQuery settings)
     : m_trasher(std::move(trasher))
     , m_safety(std::move(safety))
     , m_running(std::move(running))
     , m_ending(std::move(ending))
+    , m_settings(std::move(settings))
 { }
 
 QCoro::Task<RemovalReport> Remover::run(QList<RemovalRequest> requests) const
@@ -65,6 +67,21 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
 {
     RemovalReport report;
     const QSet<QString> running = co_await self.m_running();
+    // The plan was held against the settings when it was confirmed, but an app may have been
+    // protected since (from the command line, while the process table was read): the last look
+    // before anything ends or moves.
+    if (self.m_settings) {
+        const VettedPlan vetted = PlanVetting::vet(RemovalPlan {.requests = requests}, self.m_settings());
+        if (!vetted.refusal.isEmpty()) {
+            for (const RemovalRequest &request : std::as_const(requests)) {
+                for (const QString &path : request.paths)
+                    report.failed.insert(path, vetted.refusal);
+            }
+            co_return report;
+        }
+        report.skipped.insert(vetted.dropped);
+        requests = vetted.plan.requests;
+    }
 
     // A path listed twice (an item shared by two picked applications) is decided by its first
     // listing only, so it reaches the trasher once and the report once.

@@ -2,6 +2,7 @@
 
 #include "Records/RemovalReport.h"
 #include "Records/RemovalRequest.h"
+#include "Records/RemovalSettings.h"
 #include "Removal/ProcessEnding.h"
 #include "Removal/SafetyGuard.h"
 #include "Removal/Trashing.h"
@@ -15,14 +16,16 @@
 /// Executes a confirmed removal: skips running applications, vanished and refused paths, trashes
 /// all bundles in one batch and then the leftovers of the applications whose bundle went. With a
 /// way to end processes, it ends the apps' helpers before their bundles move and stops the jobs of
-/// the user's launch agents it moved.
+/// the user's launch agents it moved. With a way to read the settings, it holds the requests
+/// against them once more after asking what runs, right before it ends or moves anything.
 class Remover final
 {
 public:
     using RunningQuery = std::function<QCoro::Task<QSet<QString>>()>;
+    using SettingsQuery = std::function<RemovalSettings()>;
 
     Remover(std::shared_ptr<const Trashing> trasher, SafetyGuard safety, RunningQuery running,
-        std::shared_ptr<const ProcessEnding> ending = {});
+        std::shared_ptr<const ProcessEnding> ending = {}, SettingsQuery settings = {});
 
     /// Every path of every request ends up in the report as trashed, failed or skipped.
     QCoro::Task<RemovalReport> run(QList<RemovalRequest> requests) const;
@@ -42,4 +45,5 @@ private:
     SafetyGuard m_safety;
     RunningQuery m_running;
     std::shared_ptr<const ProcessEnding> m_ending;
+    SettingsQuery m_settings;
 };

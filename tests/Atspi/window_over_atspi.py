@@ -22,6 +22,7 @@ import pyatspi
 from gi.repository import Gio, GLib
 
 TIMEOUT = 60.0
+NOBODY = 65534
 
 
 class Failure(Exception):
@@ -146,6 +147,45 @@ def start_running_app(root):
     return bundle[: -len(".app")], subprocess.Popen([executable, "86400"])
 
 
+class NameChanges:
+    """The new names the window announces while in use, as a screen reader hears them."""
+
+    def __init__(self):
+        self.heard = []
+
+    def _hear(self, event):
+        # Qt sends the object, not its new name, with the change: the name is read as it arrives.
+        try:
+            self.heard.append(event.source.name)
+        except Exception:  # the object went away since
+            pass
+
+    def __enter__(self):
+        pyatspi.Registry.registerEventListener(self._hear, "object:property-change:accessible-name")
+        return self
+
+    def __exit__(self, *exception):
+        pyatspi.Registry.deregisterEventListener(self._hear, "object:property-change:accessible-name")
+
+
+def start_others_of(session, root, name):
+    """Processes of the running app's identifier that are none of ours: a copy of its bundle in
+    another tree, run by us, and (as root) the bundle itself run by another user."""
+    bundle = os.path.join(root, "Applications", name + ".app")
+    twin = os.path.join(session.work, "elsewhere", name + ".app")
+    shutil.copytree(bundle, twin)
+    with open(os.path.join(bundle, "Contents", "Info.plist"), "rb") as file:
+        executable = os.path.join("Contents", "MacOS", plistlib.load(file)["CFBundleExecutable"])
+    others = {"a copy of its bundle in another tree": session.keep(
+        subprocess.Popen([os.path.join(twin, executable), "86400"]))}
+    if os.geteuid() == 0:
+        # The other user goes through the session's folder to the executable.
+        os.chmod(session.work, 0o711)
+        others["another user's process of its bundle"] = session.keep(
+            subprocess.Popen([os.path.join(bundle, executable), "86400"], user=NOBODY, group=NOBODY))
+    return others
+
+
 def frame_of(app):
     return wait_for("the main window", lambda: find_one(app, "frame", "Trellow Pluvo"))
 
@@ -257,6 +297,7 @@ def run(pluvo, sample):
         root, home, data_home = session.root, session.home, session.data_home
         running_name, running = start_running_app(root)
         session.keep(running)
+        others = start_others_of(session, root, running_name)
         app, frame = session.open_window(pluvo)
 
         for role, name in (("menu bar", "Menu bar"), ("list", "Apps")):
@@ -334,12 +375,18 @@ def run(pluvo, sample):
         wait_for("the unticked file", lambda: not has_state(box, pyatspi.STATE_CHECKED))
         wait_for("the smaller sum in the bar", lambda: summary_text(frame) != before)
 
-        # Quit the running app through its row's action.
+        # Quit the running app through its row's action: only the user's own process of this
+        # tree's bundle is asked, and the bar says so.
         running_item = next(i for i in app_items(app_list) if i.name == running_name)
-        act(running_item, "Quit")
-        wait_for("the app to quit", lambda: running.poll() is not None)
+        with NameChanges() as names:
+            act(running_item, "Quit")
+            wait_for("the app to quit", lambda: running.poll() is not None)
+            wait_for("the bar to say what Quit did", lambda: "Asked %s to quit" % running_name in names.heard)
         wait_for("the row to stop running", lambda: "Toggle" in actions(
             next(i for i in app_items(app_list) if i.name == running_name)))
+        for what, process in others.items():
+            if process.poll() is not None:
+                raise Failure("Quit ended %s" % what)
 
         bundles = [os.path.join(root, "Applications", name + ".app") for name in picked]
         for bundle in bundles:

@@ -1,5 +1,7 @@
 #include "CliHarness.h"
 #include "ConfigHome.h"
+#include "OrdinaryUser.h"
+#include "SettingsDamage.h"
 #include "TrashSandbox.h"
 #include "TreeSnapshot.h"
 
@@ -9,71 +11,22 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// One way a settings list can be unusable: how to put it in place, and the words that say why.
-struct Damage {
-    const char *name;
-    std::function<void(const QString &file, const QString &scratch)> make;
-    QString why;
-};
-
 const QByteArray protectsExample = R"({"format": 1, "bundleIDs": ["com.example.app"]})";
-
-QList<Damage> damages()
-{
-    return {
-        {"malformed", [](const QString &file, const QString &) { writeBytes(file, R"({"format": 1, "bundleIDs": [)"); },
-            u"damaged"_s},
-        {"not UTF-8",
-            [](const QString &file, const QString &) {
-                writeBytes(file, "{\"format\": 1, \"bundleIDs\": [\"com.example.app\", \"caf\xe9\"]}");
-            },
-            u"not UTF-8"_s},
-        {"too large",
-            [](const QString &file, const QString &) {
-                writeBytes(file, protectsExample + QByteArray(2 * 1024 * 1024, ' '));
-            },
-            u"larger than"_s},
-        {"a FIFO", [](const QString &file, const QString &) { ::mkfifo(QFile::encodeName(file).constData(), 0600); },
-            u"not a regular file"_s},
-        {"a link",
-            [](const QString &file, const QString &scratch) {
-                writeBytes(scratch + u"/elsewhere.json"_s, protectsExample);
-                QFile::link(scratch + u"/elsewhere.json"_s, file);
-            },
-            u"is a link"_s},
-        {"unreadable",
-            [](const QString &file, const QString &) {
-                writeBytes(file, protectsExample);
-                ::chmod(QFile::encodeName(file).constData(), 0);
-            },
-            u"cannot be read"_s},
-    };
-}
 
 } // namespace
 
 TEST(CliDamagedSettings, AProtectedListThatCannotBeReadStopsEveryRemovalAndIsNeverOverwritten)
 {
-    for (const Damage &damage : damages()) {
+    // As the user who meets it: root reads a file whatever its mode.
+    if (OrdinaryUser::ranTheTestAsNobody())
+        return;
+    for (const SettingsDamage &damage : SettingsDamage::all(protectsExample)) {
         SCOPED_TRACE(damage.name);
-        // Root reads a file whatever its mode: that case holds for the ordinary user only.
-        if (damage.why == u"cannot be read"_s && ::geteuid() == 0)
-            continue;
         const CliHarness h;
         const ConfigHome config(h.tempPath() + u"/config"_s);
         TrashSandbox trash(h.tempPath() + u"/trash"_s);

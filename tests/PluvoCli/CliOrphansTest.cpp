@@ -36,6 +36,9 @@ TEST(CliOrphans, ListsOnlyWhatNoAppClaimsAndARemovedGroupComesBackWhole)
     TrashSandbox trash(h.tempPath() + u"/trash"_s);
     const QString cache = h.mac().userFolder(u"Caches"_s, u"com.gone.editor"_s, 8192, 2);
     const QString preferences = h.mac().userFile(u"Preferences"_s, u"com.gone.editor.helper.plist"_s, 100);
+    // An app this program or a file manager moved into the home Trash still owns its items.
+    SampleApp(trash.trashFolder() + u"/files/Tossed.app"_s).id(u"com.tossedco.app"_s).name(u"Tossed"_s).write();
+    h.mac().userFolder(u"Caches"_s, u"com.tossedco.app"_s, 4096);
 
     const CliRun listed = h.run({u"orphans"_s, u"--sizes"_s, u"--json"_s});
     ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
@@ -45,7 +48,8 @@ TEST(CliOrphans, ListsOnlyWhatNoAppClaimsAndARemovedGroupComesBackWhole)
     EXPECT_EQ(gone[u"items"_s][0][u"reason"_s][u"rule"_s].toString(), u"bundleIdentifier"_s);
     for (const QJsonValue &group : listed.json()[u"orphans"_s].toArray()) {
         for (const QString &path : itemPaths(group.toObject())) {
-            for (const QString &owned : {u"com.example.app"_s, u"com.other.app"_s, u"com.example.runner"_s})
+            for (const QString &owned :
+                {u"com.example.app"_s, u"com.other.app"_s, u"com.example.runner"_s, u"com.tossedco.app"_s})
                 EXPECT_FALSE(path.contains(owned)) << path.toStdString();
         }
     }

@@ -1,13 +1,19 @@
 #include "CliHarness.h"
 #include "ConfigHome.h"
+#include "SampleFiles.h"
+#include "SmallDisk.h"
 #include "TrashSandbox.h"
 #include "TreeSnapshot.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
+
+#include <latch>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -80,4 +86,57 @@ TEST(CliProtect, ADamagedListIsReportedAndLeftAsItWas)
     EXPECT_EQ(list.exitCode, 0) << "the rest of the program goes on, and says why";
     EXPECT_TRUE(list.err.contains(u"damaged"_s));
     EXPECT_EQ(contentsOf(config.protectedFile()), damaged);
+}
+
+// Two `protect` commands started together, round after round: each must find the other's change
+// when it writes its own, or one identifier is lost while both say "Protected".
+TEST(CliProtect, TwoProtectsAtTheSameMomentBothLast)
+{
+    constexpr int rounds = 15;
+    const CliHarness h;
+    const ConfigHome config(h.tempPath() + u"/config"_s);
+    for (int round = 0; round < rounds; ++round) {
+        QFile::remove(config.protectedFile());
+        std::latch start(2);
+        CliRun second;
+        std::thread racer([&] {
+            start.arrive_and_wait();
+            second = h.run({u"protect"_s, u"Other"_s});
+        });
+        start.arrive_and_wait();
+        const CliRun first = h.run({u"protect"_s, u"Example"_s});
+        racer.join();
+        ASSERT_EQ(first.exitCode, 0) << "round " << round << first.err.toStdString();
+        ASSERT_EQ(second.exitCode, 0) << "round " << round << second.err.toStdString();
+        const QJsonArray listed = h.run({u"protected"_s, u"--json"_s}).json()[u"protected"_s].toArray();
+        QStringList ids;
+        for (const QJsonValue &entry : listed)
+            ids.append(entry[u"bundleID"_s].toString());
+        ASSERT_EQ(ids, (QStringList {u"com.example.app"_s, u"com.other.app"_s})) << "round " << round;
+    }
+}
+
+TEST(CliProtect, AChangeThatCannotBeSavedSaysSoAndExitsWith1)
+{
+    const CliHarness h;
+    const ConfigHome config(h.tempPath() + u"/config"_s);
+    const QString folder = QFileInfo(config.protectedFile()).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const SmallDisk small(folder, "64k");
+    if (!small.mounted())
+        GTEST_SKIP() << small.skipReason();
+    const QByteArray listed = R"({"format": 1, "bundleIDs": ["com.example.app", "com.other.app"]})";
+    ASSERT_TRUE(SampleFiles::writeFile(config.protectedFile(), listed));
+    small.fill();
+
+    // Each changes the list, which is written whole again on a disk that takes nothing more.
+    for (const QStringList &arguments : {QStringList {u"protect"_s, u"Runner"_s}, {u"unprotect"_s, u"Example"_s}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const CliRun run = h.run(arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(u"could not save"_s) && run.err.contains(config.protectedFile()))
+            << run.err.toStdString();
+        EXPECT_EQ(contentsOf(config.protectedFile()), listed);
+    }
 }

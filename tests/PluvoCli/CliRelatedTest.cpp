@@ -60,24 +60,35 @@ TEST(CliRelated, ScanListsRelatedItemsApartAndRemovePlansThemOnlyWhenAsked)
         }
     }
 
-    const CliRun plain = h.run({u"remove"_s, u"--dry-run"_s, u"--json"_s, u"App Name"_s});
+    QMap<QString, Related> expected;
+    for (const RelatedCase &one : tree.cases) {
+        if (!one.app.isEmpty())
+            expected.insert(one.path, {one.app, one.rule, one.key});
+    }
+    EXPECT_EQ(related.size(), expected.size()) << "nothing beyond the cases is offered";
+
+    // Without --related nothing of that group is planned; with it, exactly what the scan offered,
+    // each item with the app it was offered to, whatever the other apps planned beside it.
+    const CliRun plain = h.run(QStringList {u"remove"_s, u"--dry-run"_s, u"--json"_s} + names);
     ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
     for (const QJsonValue &item : plain.json()[u"plan"_s][u"items"_s].toArray())
         EXPECT_NE(item[u"kind"_s].toString(), u"related"_s) << item[u"path"_s].toString().toStdString();
 
-    const CliRun asked = h.run({u"remove"_s, u"--related"_s, u"--dry-run"_s, u"--json"_s, u"App Name"_s});
+    const CliRun asked = h.run(QStringList {u"remove"_s, u"--related"_s, u"--dry-run"_s, u"--json"_s} + names);
     ASSERT_EQ(asked.exitCode, 0) << asked.err.toStdString();
+    QMap<QString, QString> nameOf;
+    for (const QJsonValue &each : scan.json()[u"scans"_s].toArray())
+        nameOf.insert(each[u"app"_s][u"path"_s].toString(), each[u"app"_s][u"name"_s].toString());
     QMap<QString, Related> planned;
     for (const QJsonValue &item : asked.json()[u"plan"_s][u"items"_s].toArray()) {
         if (item[u"kind"_s].toString() == u"related")
-            planned.insert(item[u"path"_s].toString(), relatedOf(u"App Name"_s, item));
+            planned.insert(item[u"path"_s].toString(), relatedOf(nameOf.value(item[u"app"_s].toString()), item));
     }
-    QMap<QString, Related> expected;
     for (const RelatedCase &one : tree.cases) {
-        if (one.app == u"App Name")
-            expected.insert(one.path, {one.app, one.rule, one.key});
+        SCOPED_TRACE(one.what);
+        EXPECT_EQ(planned.value(one.path), expected.value(one.path));
     }
-    EXPECT_EQ(planned, expected);
+    EXPECT_EQ(planned.size(), expected.size()) << "nothing beyond the cases is planned";
     EXPECT_EQ(asked.json()[u"plan"_s][u"pathCount"_s].toInt(),
         plain.json()[u"plan"_s][u"pathCount"_s].toInt() + expected.size());
 }

@@ -2,12 +2,15 @@
 // in this tree: the same identifier elsewhere, or another user's process, is none of ours.
 #include "CliHarness.h"
 #include "RunningBundle.h"
+#include "TrashSandbox.h"
 
 #include <QFile>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -65,4 +68,41 @@ TEST(CliRunning, AnotherUsersProcessOfTheBundleIsNotRunningForUs)
     ASSERT_TRUE(theirs.isAlive());
 
     EXPECT_EQ(runnerIsRunning(h), false);
+}
+
+// Processes of the bundle's identifier that are not ours neither keep the app from going nor are
+// asked to end when it goes: another tree's copy run by us, and (as root) another user's.
+TEST(CliRunning, ProcessesThatAreNotOursNeitherHoldARemovalBackNorEnd)
+{
+    const CliHarness h;
+    TrashSandbox trash(h.tempPath() + u"/trash"_s);
+    QFile sleeper(executableOf(h.runner));
+    ASSERT_TRUE(sleeper.open(QIODevice::ReadOnly));
+    const SampleMac elsewhere(h.tempPath() + u"/elsewhere"_s);
+    const QString twin = elsewhere.app(u"/Applications/Runner.app"_s)
+                             .id(u"com.example.runner"_s)
+                             .executable(sleeper.readAll())
+                             .write();
+    const RunningBundle otherTree(executableOf(twin));
+    ASSERT_TRUE(otherTree.isAlive());
+    std::unique_ptr<RunningBundle> otherUser;
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(QFile::setPermissions(h.tempPath(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                | QFileDevice::ExeOther));
+        otherUser = std::make_unique<RunningBundle>(executableOf(h.runner), Config::nobody);
+        ASSERT_TRUE(otherUser->isAlive());
+    }
+
+    const CliRun run = h.run({u"remove"_s, u"--yes"_s, u"--json"_s, u"Runner"_s});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject report = run.json()[u"report"_s].toObject();
+    EXPECT_TRUE(report[u"skipped"_s].toObject().isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(report[u"trashed"_s].toArray().contains(h.runner)) << run.out.toStdString();
+    EXPECT_TRUE(report[u"endedHelpers"_s].toArray().isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(otherTree.isAlive());
+    if (otherUser) {
+        EXPECT_TRUE(otherUser->isAlive());
+    }
 }

@@ -201,30 +201,31 @@ TEST(CliUndoHostile, JournalsAndSwappedFoldersMoveNothingButWhatWasGenuinelyTras
                 ASSERT_TRUE(SampleFiles::writeFile(file, QJsonDocument(object).toJson()));
             },
             undo, 1, u"does not record which item was moved"_s},
-        {"the journal folder is ours but writable by other users",
+        // Ours, and refused for the write bits alone: those of all users, or of the group only.
+        {"the journal folder is ours but writable by all users",
             [](Scene &s) {
                 s.removeExample();
-                ::chmod(QFile::encodeName(s.journals).constData(), 0777);
+                ::chmod(QFile::encodeName(s.journals).constData(), 0757);
             },
             undo, 2, u"is writable by other users"_s},
-        {"the same journal folder listed",
+        {"the journal folder is ours but writable by its group, listed",
             [](Scene &s) {
                 s.removeExample();
-                ::chmod(QFile::encodeName(s.journals).constData(), 0777);
+                ::chmod(QFile::encodeName(s.journals).constData(), 0770);
             },
             {u"undo"_s, u"--list"_s}, 2, u"is writable by other users"_s},
-        {"a journal that is ours but writable by other users",
+        {"a journal that is ours but writable by all users",
             [](Scene &s) {
                 s.removeExample();
                 for (const QString &name : QDir(s.journals).entryList({u"*.json"_s}))
-                    ::chmod(QFile::encodeName(s.journals + u'/' + name).constData(), 0666);
+                    ::chmod(QFile::encodeName(s.journals + u'/' + name).constData(), 0646);
             },
             undo, 1, u"is writable by other users"_s},
-        {"the same journal listed",
+        {"a journal that is ours but writable by its group, listed",
             [](Scene &s) {
                 s.removeExample();
                 for (const QString &name : QDir(s.journals).entryList({u"*.json"_s}))
-                    ::chmod(QFile::encodeName(s.journals + u'/' + name).constData(), 0666);
+                    ::chmod(QFile::encodeName(s.journals + u'/' + name).constData(), 0660);
             },
             {u"undo"_s, u"--list"_s}, 0, u"is writable by other users"_s},
         {"the home Trash is writable by other users when a removal is put back",

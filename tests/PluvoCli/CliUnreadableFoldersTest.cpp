@@ -1,13 +1,13 @@
 // An application folder that cannot be listed hides the apps in it: their files are then no proof
 // of a removed app, and the list says which folders it could not read.
 #include "CliHarness.h"
+#include "OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -17,8 +17,6 @@ struct UnreadableCase {
     const char *name;
     /// Leaves `folder` there but impossible to list for the user running the tests.
     std::function<bool(const QString &folder)> spoil;
-    /// Permission bits stop no reading by root.
-    bool needsOrdinaryUser = false;
 };
 
 const QList<UnreadableCase> &unreadableCases()
@@ -29,19 +27,20 @@ const QList<UnreadableCase> &unreadableCases()
                 return QDir().rename(folder, folder + u".moved"_s) && QFile::link(folder, folder);
             }},
         {"no permission to read",
-            [](const QString &folder) { return QFile::setPermissions(folder, QFileDevice::Permissions()); }, true},
+            [](const QString &folder) { return QFile::setPermissions(folder, QFileDevice::Permissions()); }},
     };
     return cases;
 }
 
 } // namespace
 
+// As the user who meets it: root would list a folder whatever its permissions say.
 TEST(CliUnreadableFolders, OrphansRefusesAndListSaysWhichFolderItCouldNotRead)
 {
+    if (OrdinaryUser::ranTheTestAsNobody())
+        return;
     for (const UnreadableCase &spoiled : unreadableCases()) {
         SCOPED_TRACE(spoiled.name);
-        if (spoiled.needsOrdinaryUser && ::geteuid() == 0)
-            continue;
         const CliHarness h;
         const QString applications = h.mac().path(u"/Applications"_s);
         ASSERT_EQ(h.run({u"orphans"_s, u"--json"_s}).exitCode, 0) << "readable, the search runs";

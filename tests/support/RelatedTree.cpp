@@ -53,6 +53,8 @@ RelatedTree RelatedTree::write(const SampleMac &mac)
     for (const auto &[name, bundleID] : {std::pair {u"Stone"_s, u"com.stone.app"_s},
              {u"Binned"_s, u"com.binnedco.app"_s}, {u"App Name"_s, u"com.maker.app"_s}})
         tree.trashed.append(signedApp(u"~/.Trash/"_s + name + u".app"_s, name, bundleID, {}));
+    tree.trashed.append(
+        signedApp(u"~/.local/share/Trash/files/Tossed.app"_s, u"Tossed"_s, u"com.tossedco.tossed"_s, {}));
 
     const auto folder = [&](const QString &location, const QString &name) { return mac.userFolder(location, name); };
     const auto file = [&](const QString &location, const QString &name) { return mac.userFile(location, name); };
@@ -130,6 +132,12 @@ RelatedTree RelatedTree::write(const SampleMac &mac)
             u"io.gitlab.alice"_s},
         {"another user's app under a hosting prefix", folder(u"Containers"_s, u"io.gitlab.carol.tool"_s), {}, {}, {},
             u"io.gitlab.carol.tool"_s},
+        {"its helper", file(u"Preferences"_s, u"io.gitlab.carol.Tool.helper.plist"_s), {}, {}, {},
+            u"io.gitlab.carol.tool"_s},
+        {"that user's other removed app", folder(u"Caches"_s, u"io.gitlab.carol.notes"_s), {}, {}, {},
+            u"io.gitlab.carol.notes"_s},
+        {"that user's own folder", folder(u"Application Support"_s, u"io.gitlab.carol"_s), {}, {}, {},
+            u"io.gitlab.carol"_s},
         {"the hosting prefix's word", folder(u"Application Support"_s, u"Gitlab"_s), {}, {}, {}},
         {"a part shared by a community's forks", folder(u"Caches"_s, u"org.mozilla.updater"_s), {}, {}, {}},
         {"a community's folder", folder(u"Application Support"_s, u"Mozilla"_s), {}, {}, {}},
@@ -137,28 +145,41 @@ RelatedTree RelatedTree::write(const SampleMac &mac)
         {"a name continued into another app's name", folder(u"Application Support"_s, u"Recall Cleaner"_s), {}, {}, {}},
         {"a name going on with its own word", folder(u"Application Support"_s, u"Recall Backups"_s), u"Recall"_s, name,
             u"Recall"_s},
+        {"settings under another identifier of the maker", file(u"Preferences"_s, u"com.recall.settings.plist"_s),
+            u"Recall"_s, maker, u"com.recall"_s},
+        {"a group named after an installed app", folder(u"Group Containers"_s, u"group.com.recall.mac"_s), {}, {}, {}},
+        {"the platform's group in another case", folder(u"Group Containers"_s, u"group.com.Apple.notes"_s), {}, {}, {}},
         {"a name going on into another product", folder(u"Application Support"_s, u"Recall Studio"_s), {}, {}, {}},
         {"a name going on into another edition", folder(u"Logs"_s, u"Recall 3"_s), {}, {}, {}},
         {"the longer of two names continued", folder(u"Application Support"_s, u"RecallCleaner Backups"_s),
             u"RecallCleaner"_s, name, u"RecallCleaner"_s},
         {"a maker word continued into another app's name", folder(u"Application Support"_s, u"Super"_s), {}, {}, {}},
+        {"another product's settings folder", folder(u"Application Support"_s, u"SuperDisk"_s), {}, {}, {}},
+        {"another product's log under a maker word", file(u"Logs"_s, u"Super Disk Log.txt"_s), {}, {}, {}},
         {"another product of a maker prefix", file(u"Preferences"_s, u"com.super.disk.plist"_s), {}, {}, {},
             u"com.super.disk"_s},
         // A service beside its main app, which lies in the Trash and still owns its items.
         {"the main app's folder", folder(u"Application Support"_s, u"Stone"_s), {}, {}, {}},
         {"the main app's preferences", file(u"Preferences"_s, u"com.stone.app.plist"_s), {}, {}, {}},
         {"an app in the Mac's Trash", folder(u"Caches"_s, u"com.binnedco.app"_s), {}, {}, {}},
+        {"an app in the freedesktop Trash", folder(u"Caches"_s, u"com.tossedco.tossed"_s), {}, {}, {}},
+        {"its helper", file(u"Preferences"_s, u"com.tossedco.Tossed.helper.plist"_s), {}, {}, {}},
         // Two editions, and a capture tool beside its maker's editor.
         {"an older edition's logs", folder(u"Logs"_s, u"Pixa"_s), {}, {}, {}},
+        {"an older edition's caches under the maker", folder(u"Caches"_s, u"com.pixa.pixa"_s), {}, {}, {},
+            u"com.pixa.pixa"_s},
         {"the maker's removed editor", folder(u"Caches"_s, u"com.vidco.cutter"_s), {}, {}, {}, u"com.vidco.cutter"_s},
         // A maker folder with another app's data inside, and one without.
         {"a maker folder holding another app's folder", folder(u"Application Support"_s, u"Inkworks"_s), {}, {}, {}},
         {"a maker folder holding another app's log", folder(u"Logs"_s, u"Inkworks"_s), {}, {}, {}},
         {"a maker folder of its own", folder(u"Caches"_s, u"Inkworks"_s), u"Inkly"_s, makerFolder, u"inkworks"_s},
-        // One team under two prefixes; one name from two makers.
+        // One team under two prefixes; one name from two makers; one identifier in the apps of two makers,
+        // which only their tie keeps from either.
         {"a maker of a team with two prefixes", folder(u"Containers"_s, u"com.alphaco.shared"_s), {}, {}, {}},
         {"the other prefix's folder", folder(u"Application Support"_s, u"Betaware"_s), {}, {}, {}},
         {"a name two makers share", folder(u"Application Support"_s, u"Quill Pad Backups"_s), {}, {}, {}},
+        {"a service two makers' apps embed, continued",
+            folder(u"Caches"_s, u"org.sparkle-project.InstallerLauncher-logs"_s), {}, {}, {}},
         // Names of removed apps: an extension is no label, the platform in any case, two labels.
         {"an extension after a maker", file(u"Preferences"_s, u"org.lostmaker.plist"_s), {}, {}, {}},
         {"the platform in another case", file(u"Preferences"_s, u"com.Apple.Safari.plist"_s), {}, {}, {}},

@@ -21,11 +21,12 @@ struct RelatedCase {
 /// prefix and an app with a three-letter name, which embeds the same framework's service as
 /// App Name; then pairs of apps that meet: under a hosting prefix, a name continued into another
 /// product's, a service beside its main app lying in the Trash, two editions, a maker folder with
-/// another app's data, one team under two prefixes and one name from two makers. Some items are
-/// the leftovers of removed apps, which only the orphans search lists.
+/// another app's data, one team under two prefixes, one name from two makers, and App Name and
+/// Zed through their framework's service. Some items are the leftovers of removed apps, which
+/// only the orphans search lists.
 struct RelatedTree {
     QStringList bundles; ///< the installed apps
-    QStringList trashed; ///< the apps lying in the home's ".Trash"
+    QStringList trashed; ///< the apps lying in the home's ".Trash" and in the freedesktop Trash
     QList<RelatedCase> cases;
 
     static RelatedTree write(const SampleMac &mac);

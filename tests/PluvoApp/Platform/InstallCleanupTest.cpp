@@ -16,10 +16,17 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+namespace Config {
+constexpr uid_t nobody = 65534;
+} // namespace Config
 
 // A bundle id of this test run only, so that quitting "other copies" never reaches a real one.
 QString testBundleID()
@@ -221,6 +228,7 @@ TEST_F(InstallCleanupTest, theFailureAlertFollowsTheLanguage)
     EXPECT_EQ(alerts->shown, QList<Alert> {expected});
 }
 
+// The user's own other copies are asked to quit; another user's copy is theirs and runs on.
 TEST_F(InstallCleanupTest, otherRunningCopiesAreAskedToQuitFirst)
 {
     QFile sleeper(u"/bin/sleep"_s);
@@ -230,12 +238,23 @@ TEST_F(InstallCleanupTest, otherRunningCopiesAreAskedToQuitFirst)
     other.write();
     const RunningBundle running(other.executablePath());
     ASSERT_TRUE(running.isRunning());
+    std::unique_ptr<RunningBundle> anotherUsers;
+    if (::geteuid() == 0) {
+        // The other user goes through the test's folder to the executable.
+        ASSERT_TRUE(QFile::setPermissions(m_dir.path(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ExeOther));
+        anotherUsers = std::make_unique<RunningBundle>(other.executablePath(), Config::nobody);
+        ASSERT_TRUE(anotherUsers->isAlive());
+    }
     QDir().mkpath(root + u"/Applications"_s);
     writeOpen();
 
     EXPECT_FALSE(InstallCleanup::runAtLaunch(services()));
 
     EXPECT_TRUE(spinUntil([&] { return !running.isRunning(); }));
+    if (anotherUsers) {
+        EXPECT_TRUE(anotherUsers->isAlive());
+    }
 }
 
 TEST_F(InstallCleanupTest, launchesOutsideABundleOrAnInstallerGoOn)

@@ -50,12 +50,23 @@ int refuseLockedFolders(int folder, const char *name)
     return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Counts every folder opened, ".." included, so that a walk's work can be compared with its tree.
+int openDescriptors()
+{
+    return int(QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// Counts every folder opened, ".." included, so that a walk's work can be compared with its tree,
+// and every so often how many descriptors the process holds.
 std::atomic<int> g_openings = 0;
+std::atomic<int> g_mostDescriptors = 0;
 
 int countOpenings(int folder, const char *name)
 {
-    ++g_openings;
+    if (++g_openings % 64 == 0) {
+        const int held = openDescriptors();
+        int most = g_mostDescriptors;
+        while (held > most && !g_mostDescriptors.compare_exchange_weak(most, held)) { }
+    }
     return ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
@@ -304,8 +315,13 @@ TEST_F(DiskSizeTest, ThousandsOfLevelsCountWholeWithAFewOpeningsPerFolder)
     EXPECT_EQ(DiskSize::allocatedBytes(top), chain.bytes());
 
     g_openings = 0;
+    // The chain itself holds a descriptor for each of its levels.
+    const int before = openDescriptors();
+    g_mostDescriptors = before;
     EXPECT_EQ(DiskSize::allocatedBytes({top}, {}, countOpenings), QList<qint64> {chain.bytes()});
     EXPECT_LE(g_openings, 3 * 2 * chain.levels());
+    // A few hundred at most, however deep the tree: far below one per level.
+    EXPECT_LE(g_mostDescriptors - before, 400);
 }
 
 // A folder moved elsewhere while the walk is below it: ".." from it no longer leads to the folder

@@ -95,6 +95,8 @@ TEST(RelatedClaims, ClaimsCountTiesAndLeaveUnclaimedItemsOut)
     EXPECT_TRUE(claims.isClaimed(library + u"/Containers/com.duet.sync"_s)) << "tied between the maker's apps";
     EXPECT_TRUE(claims.isClaimed(library + u"/Application Support/Quill Pad Backups"_s))
         << "tied between two makers' apps of one name";
+    EXPECT_TRUE(claims.isClaimed(library + u"/Caches/org.sparkle-project.InstallerLauncher-logs"_s))
+        << "tied between two makers' apps of one identifier";
     EXPECT_FALSE(claims.isClaimed(library + u"/Preferences/com.maker.sibling.plist"_s))
         << "the maker's rule never claims another app's identifier";
     EXPECT_FALSE(claims.isClaimed(library + u"/Caches/chat.rocketish.app"_s)) << "a name is no first label";
@@ -130,6 +132,6 @@ TEST(RelatedClaims, TheTreesOrphansAreTheRemovedAppsLeftoversOneGroupEach)
     }
     for (const RelatedCase &expected : tree.cases) {
         SCOPED_TRACE(expected.what);
-        EXPECT_EQ(groupOf.value(expected.path), expected.orphan);
+        EXPECT_EQ(groupOf.value(expected.path).toStdString(), expected.orphan.toStdString());
     }
 }

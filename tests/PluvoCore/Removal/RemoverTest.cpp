@@ -268,3 +268,51 @@ TEST_F(RemoverTest, WhatIsAlreadyInATrashIsNeverCountedAsMoved)
     }
     EXPECT_TRUE(trasher->calls().isEmpty());
 }
+
+// The settings change while the remover asks what runs, after the plan was last vetted: what they
+// now take out is neither ended nor moved, and settings that cannot be read stop everything.
+TEST_F(RemoverTest, SettingsChangedWhileTheRunningAppsAreAskedForAreHeldToBeforeAnythingMoves)
+{
+    const AppIdentity editor = app(u"/Applications/Editor.app"_s, u"com.example.editor"_s);
+    const AppIdentity viewer = app(u"/Applications/Viewer.app"_s, u"com.example.viewer"_s);
+    const QString editorCache = cache(u"com.example.editor"_s);
+    const QString viewerCache = cache(u"com.example.viewer"_s);
+    const QList<RemovalRequest> requests
+        = {{.app = editor, .paths = {editor.url, editorCache}}, {.app = viewer, .paths = {viewer.url, viewerCache}}};
+    const QString damaged = u"the list of protected apps cannot be used"_s;
+
+    const struct {
+        const char *name;
+        RemovalSettings changed;
+        QList<QStringList> batches;
+        RemovalReport report;
+    } cases[] = {
+        {"an app protected", {.protectedIDs = {u"com.example.editor"_s}, .excludedPaths = {}, .problem = {}},
+            {{viewer.url}, {viewerCache}},
+            {.trashed = {viewer.url, viewerCache},
+                .skipped = {{editor.url, SkipReason::appProtected()}, {editorCache, SkipReason::appProtected()}},
+                .removedApps = {viewer}}},
+        {"an item never to offer again", {.protectedIDs = {}, .excludedPaths = {viewerCache}, .problem = {}},
+            {{editor.url, viewer.url}, {editorCache}},
+            {.trashed = {editor.url, viewer.url, editorCache},
+                .skipped = {{viewerCache, SkipReason::excluded()}},
+                .removedApps = {editor, viewer}}},
+        {"a list that cannot be read", {.protectedIDs = {}, .excludedPaths = {}, .problem = damaged}, {},
+            {.failed = {{editor.url, damaged}, {editorCache, damaged}, {viewer.url, damaged}, {viewerCache, damaged}}}},
+    };
+    for (const auto &[name, changed, batches, expected] : cases) {
+        SCOPED_TRACE(name);
+        trasher = std::make_shared<RecordingTrasher>();
+        auto settings = std::make_shared<RemovalSettings>();
+        const Remover remover(
+            trasher, SafetyGuard(mac.home(), mac.systemRoot()),
+            [settings, changed = changed] {
+                *settings = changed;
+                return answerRunning({}, std::make_shared<int>(0));
+            },
+            {}, [settings] { return *settings; });
+
+        EXPECT_EQ(await(remover.run(requests)), expected);
+        EXPECT_EQ(trasher->calls(), batches);
+    }
+}

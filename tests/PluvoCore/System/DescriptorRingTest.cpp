@@ -29,6 +29,20 @@ bool isOpen(int descriptor)
     return ::fcntl(descriptor, F_GETFD) != -1;
 }
 
+// The process's descriptors open on something inside `folder`, in order: other threads of the
+// test program open nothing there.
+std::vector<int> openInside(const QString &folder)
+{
+    std::vector<int> descriptors;
+    for (const QString &entry :
+        QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        if (QFile::symLinkTarget(u"/proc/self/fd/"_s + entry).startsWith(folder + u'/'))
+            descriptors.push_back(entry.toInt());
+    }
+    std::sort(descriptors.begin(), descriptors.end());
+    return descriptors;
+}
+
 TEST(DescriptorRingTest, OpensEachFolderAndClosesEachDescriptorOnceAcrossSeveralSubmissions)
 {
     DescriptorRing *ring = DescriptorRing::ofThisThread();
@@ -101,7 +115,7 @@ TEST(DescriptorRingTest, OpensEachFolderAndClosesEachDescriptorOnceAcrossSeveral
 
 // The kernel may take only the first entries of a submission. Whatever it took, every opening is
 // answered with a descriptor that is open and handed back once, every descriptor to close is
-// closed, and the thread goes on without a ring.
+// closed, no descriptor is left open besides, and the thread goes on without a ring.
 TEST(DescriptorRingTest, ASubmissionTakenOnlyInPartIsFinishedOneCallAtATime)
 {
     struct Case {
@@ -137,7 +151,6 @@ TEST(DescriptorRingTest, ASubmissionTakenOnlyInPartIsFinishedOneCallAtATime)
         std::vector<int> closing;
         for (int i = 0; i < row.closes; ++i)
             closing.push_back(::openat(folder, names.at(size_t(i)).c_str(), Config::flags));
-        const std::vector<int> toClose = closing;
         bool hadRing = false;
         bool keptRing = true;
         // A ring of its own: the thread that gives it up is not the one the other tests use.
@@ -164,11 +177,9 @@ TEST(DescriptorRingTest, ASubmissionTakenOnlyInPartIsFinishedOneCallAtATime)
         std::vector<int> distinct = handedBack;
         std::sort(distinct.begin(), distinct.end());
         EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
-        for (const int descriptor : toClose) {
-            if (std::find(handedBack.cbegin(), handedBack.cend(), descriptor) == handedBack.cend()) {
-                EXPECT_FALSE(isOpen(descriptor)) << descriptor;
-            }
-        }
+        // Every descriptor to close is closed, and an opening repeated leaves none behind: what is
+        // open in the tree is exactly what was handed back.
+        EXPECT_EQ(openInside(dir.path()), distinct);
         for (const int descriptor : handedBack)
             ::close(descriptor);
     }

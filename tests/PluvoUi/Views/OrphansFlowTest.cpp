@@ -18,10 +18,12 @@ TEST(OrphansFlow, TickedLeftoversOfARemovedAppGoThroughTheRemovalAndComeBack)
     WindowHarness window;
     const QString cache = window.mac().userFolder(u"Caches"_s, u"com.gone.editor"_s, 8192, 2);
     const QString preferences = window.mac().userFile(u"Preferences"_s, u"com.gone.editor.plist"_s, 100);
-    // An app lying in the home's .Trash owns its items, and two labels name no app.
+    // An app lying in the home's .Trash owns its items, and two labels name no app, behind a team
+    // or before an extension.
     window.mac().app(u"~/.Trash/Binned.app"_s).id(u"com.binnedco.app"_s).name(u"Binned"_s).write();
     window.mac().userFolder(u"Caches"_s, u"com.binnedco.app"_s, 4096);
     window.mac().userFolder(u"Group Containers"_s, u"QWERT12345.com.lostco"_s, 4096);
+    window.mac().userFile(u"Preferences"_s, u"org.lostmaker.plist"_s, 100);
     ASSERT_TRUE(window.waitUntilReady());
     const auto before = TreeSnapshot::take(window.mac().root());
 

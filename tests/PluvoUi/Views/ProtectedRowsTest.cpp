@@ -14,20 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QAccessibleInterface *rowNamed(AppRowsView &rows, const QString &name)
-{
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&rows);
-    for (int i = 0; list && i < list->childCount(); ++i) {
-        if (list->child(i)->text(QAccessible::Name) == name)
-            return list->child(i);
-    }
-    return nullptr;
-}
-
-} // namespace
-
 TEST(ProtectedRows, AProtectedRowCannotBePickedAndTheAccessibleActionsProtectAndRelease)
 {
     QTemporaryDir config;
@@ -38,7 +24,7 @@ TEST(ProtectedRows, AProtectedRowCannotBePickedAndTheAccessibleActionsProtectAnd
     const QString alpha = window.bundle(u"Alpha"_s);
     const QString beta = window.bundle(u"Beta"_s);
 
-    QAccessibleInterface *row = rowNamed(window.rows(), u"Alpha"_s);
+    QAccessibleInterface *row = window.accessibleRow(u"Alpha"_s);
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->state().checkable);
     ASSERT_TRUE(row->actionInterface()->actionNames().contains(u"Protect"_s));
@@ -47,7 +33,7 @@ TEST(ProtectedRows, AProtectedRowCannotBePickedAndTheAccessibleActionsProtectAnd
     row->actionInterface()->doAction(u"Protect"_s);
     EXPECT_EQ(ProtectedApps::read(file).bundleIDs, QStringList {u"com.example.alpha"_s});
 
-    row = rowNamed(window.rows(), u"Alpha"_s);
+    row = window.accessibleRow(u"Alpha"_s);
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->state().checkable);
     EXPECT_TRUE(row->text(QAccessible::Description).startsWith(u"Protected apps can't be picked"_s))
@@ -70,11 +56,11 @@ TEST(ProtectedRows, AProtectedRowCannotBePickedAndTheAccessibleActionsProtectAnd
     EXPECT_TRUE(window.model().selected().isEmpty());
     EXPECT_EQ(ProtectedApps::read(file).bundleIDs, (QStringList {u"com.example.alpha"_s, u"com.example.beta"_s}));
 
-    row = rowNamed(window.rows(), u"Alpha"_s);
+    row = window.accessibleRow(u"Alpha"_s);
     ASSERT_TRUE(row->actionInterface()->actionNames().contains(u"Stop protecting"_s));
     row->actionInterface()->doAction(u"Stop protecting"_s);
     EXPECT_EQ(ProtectedApps::read(file).bundleIDs, QStringList {u"com.example.beta"_s});
-    row = rowNamed(window.rows(), u"Alpha"_s);
+    row = window.accessibleRow(u"Alpha"_s);
     row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(window.model().selected().contains(alpha)) << "released, it can be picked again";
 }

@@ -20,16 +20,6 @@ namespace Config {
 constexpr uid_t nobody = 65534;
 } // namespace Config
 
-QAccessibleInterface *rowNamed(AppRowsView &rows, const QString &name)
-{
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&rows);
-    for (int i = 0; list && i < list->childCount(); ++i) {
-        if (list->child(i)->text(QAccessible::Name) == name)
-            return list->child(i);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // Quit asks the processes of this tree's bundle that the user runs, and says so; a process of the
@@ -59,7 +49,7 @@ TEST(QuitFlow, TheRowsActionQuitsOnlyTheUsersOwnProcessOfThisTreeAndSaysSo)
     }
     ASSERT_TRUE(window.row(u"Runner"_s).data(AppListItemModel::runningRole).toBool());
 
-    QAccessibleInterface *row = rowNamed(window.rows(), u"Runner"_s);
+    QAccessibleInterface *row = window.accessibleRow(u"Runner"_s);
     ASSERT_TRUE(row);
     ASSERT_TRUE(row->actionInterface()->actionNames().contains(AppRowAccessible::quitAction()));
     row->actionInterface()->doAction(AppRowAccessible::quitAction());

@@ -44,16 +44,6 @@ QList<std::pair<QString, bool>> lines(const ResetSheet &sheet)
     return shown;
 }
 
-QAccessibleInterface *rowNamed(AppRowsView &rows, const QString &name)
-{
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&rows);
-    for (int i = 0; list && i < list->childCount(); ++i) {
-        if (list->child(i)->text(QAccessible::Name) == name)
-            return list->child(i);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TEST(ResetFlow, TheSheetTicksWhatTheAppMakesAgainAndTheResetIsPutBackByteForByte)
@@ -97,7 +87,7 @@ TEST(ResetFlow, TheRowsAccessibleActionOffersTheSheetAndEscapeMovesNothing)
     WindowHarness window;
     ASSERT_TRUE(window.waitUntilReady());
     const auto before = TreeSnapshot::take(window.mac().root());
-    QAccessibleInterface *row = rowNamed(window.rows(), u"Alpha"_s);
+    QAccessibleInterface *row = window.accessibleRow(u"Alpha"_s);
     ASSERT_TRUE(row);
     ASSERT_TRUE(row->actionInterface()->actionNames().contains(u"Reset…"_s));
     EXPECT_EQ(row->actionInterface()->keyBindingsForAction(u"Reset…"_s),

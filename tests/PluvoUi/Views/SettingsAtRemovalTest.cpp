@@ -3,21 +3,31 @@
 #include "Design/UxButton.h"
 #include "Design/UxLabel.h"
 #include "Design/UxMinorCardFrame.h"
+#include "OrdinaryUser.h"
 #include "Platform/Exclusions.h"
 #include "Platform/ProtectedApps.h"
+#include "SettingsDamage.h"
 #include "Views/BottomBar.h"
 #include "Views/ConfirmSheet.h"
+#include "Views/OrphansView.h"
+#include "Views/PathCheckBox.h"
+#include "Views/PathLine.h"
 #include "Views/ResultView.h"
 #include "Views/SheetHost.h"
+#include "Views/TrashedAppsSheet.h"
 #include "WindowHarness.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -55,26 +65,36 @@ QString reasonShownFor(const ResultView &result, const QString &path)
 
 TEST(SettingsAtRemoval, AnAppProtectedWhileTheConfirmationIsUpStaysAndTheResultSaysWhy)
 {
-    QTemporaryDir config;
-    const ConfigHome home(config.path());
-    WindowHarness window;
-    ASSERT_TRUE(window.waitUntilReady());
-    const QString alpha = window.bundle(u"Alpha"_s);
-    ConfirmSheet *sheet = openSheetFor(window, u"Alpha"_s);
-    ASSERT_TRUE(sheet);
+    enum class Way { anotherProgram, rowAction };
+    for (const Way way : {Way::anotherProgram, Way::rowAction}) {
+        SCOPED_TRACE(way == Way::anotherProgram ? "as pluvo-cli protect would" : "with the row's accessible action");
+        QTemporaryDir config;
+        const ConfigHome home(config.path());
+        WindowHarness window;
+        ASSERT_TRUE(window.waitUntilReady());
+        const QString alpha = window.bundle(u"Alpha"_s);
+        ConfirmSheet *sheet = openSheetFor(window, u"Alpha"_s);
+        ASSERT_TRUE(sheet);
 
-    // As `pluvo-cli protect` would, from another program while the sheet waits.
-    ASSERT_TRUE(ProtectedApps::change(home.protectedFile(), {u"com.example.alpha"_s}, true).isUsable());
-    QTest::keyClick(sheet, Qt::Key_Return);
+        if (way == Way::anotherProgram) {
+            ASSERT_TRUE(ProtectedApps::change(home.protectedFile(), {u"com.example.alpha"_s}, true).isUsable());
+        } else {
+            QAccessibleInterface *row = window.accessibleRow(u"Alpha"_s);
+            ASSERT_TRUE(row && row->actionInterface()->actionNames().contains(u"Protect"_s));
+            row->actionInterface()->doAction(u"Protect"_s);
+            ASSERT_EQ(ProtectedApps::read(home.protectedFile()).bundleIDs, QStringList {u"com.example.alpha"_s});
+        }
+        QTest::keyClick(sheet, Qt::Key_Return);
 
-    ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
-    const ResultView &result = *window.view().resultView();
-    EXPECT_EQ(result.headline()->text(), u"Nothing was moved to the Trash"_s);
-    EXPECT_TRUE(reasonShownFor(result, alpha).contains(u"the app was protected after it was planned"_s))
-        << reasonShownFor(result, alpha).toStdString();
-    EXPECT_TRUE(QFile::exists(alpha));
-    EXPECT_TRUE(QFile::exists(window.alphaCache()));
-    EXPECT_TRUE(window.trash().trashed().isEmpty());
+        ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 10000));
+        const ResultView &result = *window.view().resultView();
+        EXPECT_EQ(result.headline()->text(), u"Nothing was moved to the Trash"_s);
+        EXPECT_TRUE(reasonShownFor(result, alpha).contains(u"the app was protected after it was planned"_s))
+            << reasonShownFor(result, alpha).toStdString();
+        EXPECT_TRUE(QFile::exists(alpha));
+        EXPECT_TRUE(QFile::exists(window.alphaCache()));
+        EXPECT_TRUE(window.trash().trashed().isEmpty());
+    }
 }
 
 TEST(SettingsAtRemoval, ADamagedProtectedListRefusesTheRemovalWithItsFileAndWhy)
@@ -129,4 +149,74 @@ TEST(SettingsAtRemoval, ExcludedItemsAreNeverPlannedAndOneExcludedWhileTheConfir
     EXPECT_TRUE(window.trash().trashed().contains(window.bundle(u"Alpha"_s)));
     EXPECT_TRUE(QFile::exists(window.alphaCache()));
     EXPECT_TRUE(QFile::exists(window.alphaSupport()));
+}
+
+// Unreadable before anything is asked, in each way a disk may hold it: the list's removal, the
+// orphans view and the sheet of apps moved to the Trash by hand all refuse with the file and why,
+// start nothing and move nothing.
+TEST(SettingsAtRemoval, EveryWayOfRemovingRefusesWhileTheProtectedListCannotBeRead)
+{
+    // As the user who meets it: root reads a file whatever its mode.
+    if (OrdinaryUser::ranTheTestAsNobody())
+        return;
+    const struct {
+        const char *name;
+        std::function<bool(WindowHarness &)> confirm;
+    } ways[] = {
+        {"the list",
+            [](WindowHarness &window) {
+                ConfirmSheet *sheet = openSheetFor(window, u"Beta"_s);
+                if (sheet)
+                    QTest::keyClick(sheet, Qt::Key_Return);
+                return sheet != nullptr;
+            }},
+        {"the orphans view",
+            [](WindowHarness &window) {
+                window.view().showOrphans();
+                OrphansView &orphans = *window.view().orphansView();
+                if (!spinUntil([&] { return !orphans.isSearching(); }, 15000) || orphans.pathLines().isEmpty())
+                    return false;
+                orphans.pathLines().first()->checkBox()->click();
+                QTest::mouseClick(orphans.removeButton(), Qt::LeftButton);
+                if (!window.view().pendingPlan())
+                    return false;
+                window.view().confirmRemoval();
+                return true;
+            }},
+        {"the sheet of apps moved to the Trash",
+            [](WindowHarness &window) {
+                const QString files = window.trash().trashFolder() + u"/files"_s;
+                if (!QDir().mkpath(files) || !QDir().rename(window.bundle(u"Alpha"_s), files + u"/Alpha.app"_s)
+                    || !spinUntil([&] { return window.view().trashedSheet() != nullptr; }, 15000))
+                    return false;
+                QTest::mouseClick(window.view().trashedSheet()->confirmButton(), Qt::LeftButton);
+                return true;
+            }},
+    };
+    const QByteArray protectsGamma = R"({"format": 1, "bundleIDs": ["com.example.gamma"]})";
+    for (const SettingsDamage &damage : SettingsDamage::all(protectsGamma)) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(damage.name) + ", " + way.name);
+            QTemporaryDir config;
+            const ConfigHome home(config.path());
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(home.protectedFile()).path()));
+            damage.make(home.protectedFile(), config.path());
+            WindowHarness window;
+            const QString orphan = window.mac().userFolder(u"Caches"_s, u"com.gone.editor"_s, 8192, 1);
+            ASSERT_TRUE(window.waitUntilReady());
+            const QSignalSpy told(&window.view(), &MainView::noticeChanged);
+
+            ASSERT_TRUE(way.confirm(window));
+
+            EXPECT_EQ(window.model().phase().kind, AppListPhase::Case::ready) << "nothing started";
+            EXPECT_GE(told.count(), 1);
+            ASSERT_TRUE(window.view().notice());
+            EXPECT_TRUE(
+                window.view().notice()->contains(home.protectedFile()) && window.view().notice()->contains(damage.why))
+                << window.view().notice()->toStdString();
+            EXPECT_TRUE(window.trash().trashed().isEmpty());
+            for (const QString &kept : {window.bundle(u"Beta"_s), window.alphaCache(), window.alphaSupport(), orphan})
+                EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "CoroTest.h"
 #include "Design/UxColor.h"
 #include "Design/UxLabel.h"
+#include "OrdinaryUser.h"
 #include "Views/OrphansView.h"
 #include "WindowHarness.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -16,21 +16,17 @@ using namespace Qt::StringLiterals;
 // only while that folder can be read.
 TEST(UnreadableFolders, TheOrphansViewSaysItCannotTellAndListsNothing)
 {
-    const struct {
-        const char *name;
-        bool needsOrdinaryUser;
-    } cases[] = {{"a link that loops", false}, {"no permission to read", true}};
-    for (const auto &[name, needsOrdinaryUser] : cases) {
-        SCOPED_TRACE(name);
-        // Permission bits stop no reading by root.
-        if (needsOrdinaryUser && ::geteuid() == 0)
-            continue;
+    // As the user who meets it: root would list a folder whatever its permissions say.
+    if (OrdinaryUser::ranTheTestAsNobody())
+        return;
+    for (const bool byPermission : {false, true}) {
+        SCOPED_TRACE(byPermission ? "no permission to read" : "a link that loops");
         WindowHarness window;
         window.mac().app(u"~/Applications/Delta.app"_s).id(u"com.example.delta"_s).name(u"Delta"_s).write();
         window.mac().userFolder(u"Caches"_s, u"com.example.delta"_s, 8192, 1);
         const QString applications = window.mac().home() + u"/Applications"_s;
         ASSERT_TRUE(window.waitUntilReady());
-        if (needsOrdinaryUser) {
+        if (byPermission) {
             ASSERT_TRUE(QFile::setPermissions(applications, QFileDevice::Permissions()));
         } else {
             ASSERT_TRUE(QDir().rename(applications, applications + u".moved"_s));

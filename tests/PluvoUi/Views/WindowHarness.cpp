@@ -7,6 +7,7 @@
 #include "Views/DetailView.h"
 #include "Views/MainWindow.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QMenuBar>
 #include <QTest>
@@ -172,6 +173,16 @@ QModelIndex WindowHarness::row(const QString &name) const
             return index;
     }
     return {};
+}
+
+QAccessibleInterface *WindowHarness::accessibleRow(const QString &name) const
+{
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&rows());
+    for (int i = 0; list && i < list->childCount(); ++i) {
+        if (list->child(i)->text(QAccessible::Name) == name)
+            return list->child(i);
+    }
+    return nullptr;
 }
 
 void WindowHarness::click(const QString &name, AppRowDelegate::Hit where)

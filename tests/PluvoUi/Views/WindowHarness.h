@@ -7,6 +7,7 @@
 #include "Views/AppRowDelegate.h"
 #include "Views/MainView.h"
 
+#include <QAccessibleInterface>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -70,6 +71,8 @@ public:
 
     /// The list row of the app, or an invalid index when it is not shown.
     QModelIndex row(const QString &name) const;
+    /// The list row of the app as assistive technology sees it, or null when it is not shown.
+    QAccessibleInterface *accessibleRow(const QString &name) const;
     /// Clicks a row's checkbox, its "Quit" link, or elsewhere on the row.
     void click(const QString &name, AppRowDelegate::Hit where);
     QStringList shownApps() const;
