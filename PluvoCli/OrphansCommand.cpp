@@ -94,7 +94,8 @@ QCoro::Task<CliExit> removeGroups(
             chosen.append(*group);
     }
     // Items never to offer stay out of the plan from the start.
-    const VettedPlan vetted = session.model().vetPlan(OrphanSearch::plan(chosen, sizes));
+    const VettedPlan vetted
+        = session.model().vetPlan(OrphanSearch::plan(chosen, sizes, {}, session.model().excludedPaths()));
     if (!vetted.refusal.isEmpty()) {
         console.error(L(u"아무것도 옮기지 않았습니다: "_s, u"nothing moved: "_s) + vetted.refusal);
         co_return CliExit::incomplete;
@@ -126,10 +127,8 @@ QCoro::Task<CliExit> removeGroups(
         console.printData(CliJson::text({{u"plan"_s, planned}, {u"report"_s, CliJson::report(phase.report)}}));
     } else {
         console.print(RemovalWording::resultHeadline(phase.report, phase.bytes));
-        for (auto it = phase.report.failed.cbegin(); it != phase.report.failed.cend(); ++it)
-            console.print(u"  "_s + it.key() + u": "_s + it.value());
-        for (auto it = phase.report.skipped.cbegin(); it != phase.report.skipped.cend(); ++it)
-            console.print(u"  "_s + it.key() + u": "_s + RemovalWording::skipText(it.value()));
+        RemovalText::printNotMoved(console, phase.report);
+        RemovalText::printLeftBehind(console, phase.report);
     }
     const bool complete = phase.report.failed.isEmpty() && phase.report.skipped.isEmpty();
     co_return complete ? CliExit::ok : CliExit::incomplete;

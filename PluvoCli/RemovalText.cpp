@@ -1,6 +1,7 @@
 #include "RemovalText.h"
 
 #include "Language/Lang.h"
+#include "Language/LeftBehindWording.h"
 #include "Language/RemovalWording.h"
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,22 @@ void printNotMoved(CliConsole &console, const RemovalReport &report)
         table.append({u"  "_s + it.key(), it.value()});
     for (auto it = report.skipped.cbegin(); it != report.skipped.cend(); ++it)
         table.append({u"  "_s + it.key(), RemovalWording::skipText(it.value())});
+    console.table(table);
+}
+
+void printLeftBehind(CliConsole &console, const RemovalReport &report)
+{
+    if (const QString stopped = LeftBehindWording::stoppedNote(report); !stopped.isEmpty())
+        console.print(stopped);
+    if (report.leftBehind.isEmpty())
+        return;
+    console.print(LeftBehindWording::label().toUpper());
+    QList<QStringList> table;
+    for (const QList<LeftBehindItem> &items : report.leftBehind) {
+        for (const LeftBehindItem &item : items)
+            table.append(
+                {u"  "_s + item.path, LeftBehindWording::reason(item) + u". "_s + LeftBehindWording::next(item)});
+    }
     console.table(table);
 }
 

@@ -15,4 +15,8 @@ QString needsTerminal();
 /// when every path moved.
 void printNotMoved(CliConsole &console, const RemovalReport &report);
 
+/// What of the removed apps was stopped, then what of each app stayed on disk or may still be
+/// listed, each with why and what to do, under the "left behind" heading.
+void printLeftBehind(CliConsole &console, const RemovalReport &report);
+
 } // namespace RemovalText

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -55,6 +57,11 @@ void printPlan(CliConsole &console, const RemovalPlan &plan)
     }
     console.table(table);
     console.print(RemovalWording::confirmNote());
+    // As the window's confirmation says: moving a bundle ends the helpers running from it.
+    const bool movesAnApp = std::any_of(plan.requests.cbegin(), plan.requests.cend(),
+        [](const RemovalRequest &request) { return request.paths.contains(request.app.url); });
+    if (movesAnApp)
+        console.print(LeftBehindWording::confirmStopsHelpers());
 }
 
 void printReport(CliConsole &console, const RemovalReport &report, qint64 bytes)
@@ -63,16 +70,7 @@ void printReport(CliConsole &console, const RemovalReport &report, qint64 bytes)
     if (!report.trashed.isEmpty())
         console.print(RemovalWording::emptyTrashNote());
     RemovalText::printNotMoved(console, report);
-    if (report.leftBehind.isEmpty())
-        return;
-    console.print(LeftBehindWording::label().toUpper());
-    QList<QStringList> table;
-    for (const QList<LeftBehindItem> &items : report.leftBehind) {
-        for (const LeftBehindItem &item : items)
-            table.append(
-                {u"  "_s + item.path, LeftBehindWording::reason(item) + u". "_s + LeftBehindWording::next(item)});
-    }
-    console.table(table);
+    RemovalText::printLeftBehind(console, report);
 }
 
 // Whether `given`, a path as the user wrote it, names `path`: the same text once made absolute,

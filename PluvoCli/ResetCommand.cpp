@@ -56,6 +56,7 @@ void printReport(CliConsole &console, const AppListModel::Phase &phase)
     if (!report.trashed.isEmpty())
         console.print(RemovalWording::emptyTrashNote());
     RemovalText::printNotMoved(console, report);
+    RemovalText::printLeftBehind(console, report);
 }
 
 // Why a row cannot be reset, or nothing when it can: the app itself must stay where it is and be

@@ -57,8 +57,8 @@ void quitOtherCopies(const QString &bundlePath, const Services &services)
         return;
     // The process table stands in for the workspace's running applications, which are the
     // session's own: another user's copy is theirs to quit.
-    const ProcessEnding::Choice isCopy = [&id](const QString &executable) {
-        const auto bundle = mainBundle(executable);
+    const ProcessEnding::Choice isCopy = [&id](const ProcessEnding::Process &process) {
+        const auto bundle = mainBundle(process.executable);
         return bundle && bundleIdentifier(*bundle) == *id;
     };
     if (OwnProcessEnding::endNow(isCopy).isEmpty())

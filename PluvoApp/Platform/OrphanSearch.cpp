@@ -3,8 +3,10 @@
 #include "Leftovers/DiskSize.h"
 #include "Leftovers/OrphanFinder.h"
 #include "Model/LeftoverOwners.h"
+#include "Model/PlanVetting.h"
 #include "Platform/ProtectedApps.h"
 #include "Platform/TrashedApps.h"
+#include "Removal/LeftBehind.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -49,22 +51,34 @@ QCoro::Task<QMap<QString, qint64>> sizes(QList<OrphanGroup> groups)
     co_return result;
 }
 
-RemovalPlan plan(const QList<OrphanGroup> &groups, const QMap<QString, qint64> &sizes)
+RemovalPlan plan(const QList<OrphanGroup> &groups, const QMap<QString, qint64> &sizes, const QSet<QString> &unticked,
+    const QStringList &excluded)
 {
     RemovalPlan plan;
     for (const OrphanGroup &group : groups) {
-        if (group.items.isEmpty())
-            continue;
         QStringList paths;
+        QList<LeftBehindItem> left;
         for (const OrphanItem &item : group.items) {
+            if (PlanVetting::isExcluded(item.url, excluded)) {
+                left.append({.path = item.url, .reason = LeftBehindItem::Reason::excluded, .sharedWith = {}});
+                continue;
+            }
+            if (unticked.contains(item.url)) {
+                left.append({.path = item.url, .reason = LeftBehindItem::Reason::unticked, .sharedWith = {}});
+                continue;
+            }
             paths.append(item.url);
             plan.sizes.insert(item.url, sizes.value(item.url, 0));
             plan.bytes += sizes.value(item.url, 0);
         }
+        if (paths.isEmpty())
+            continue;
+        const AppIdentity app {.bundleID = group.identifier, .name = group.identifier};
         plan.pathCount += paths.size();
         plan.appNames.append(group.identifier);
-        plan.requests.append(RemovalRequest {
-            .app = AppIdentity {.bundleID = group.identifier, .name = group.identifier}, .paths = paths});
+        plan.requests.append(RemovalRequest {.app = app, .paths = paths});
+        if (!left.isEmpty())
+            plan.leftOut.insert(LeftBehind::keyOf(app), left);
     }
     return plan;
 }

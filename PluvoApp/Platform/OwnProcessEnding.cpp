@@ -25,6 +25,8 @@ namespace Config {
 constexpr const char *processTable = "/proc";
 constexpr size_t pathBufferSize = 4096;
 constexpr qsizetype statusLimit = 16 * 1024;
+// A job's command line is short; a longer one is not read in part, it is not read.
+constexpr qsizetype commandLineLimit = 64 * 1024;
 } // namespace Config
 
 // glibc 2.36 declares its pidfd wrappers without C linkage, so C++ cannot link them: the system
@@ -64,14 +66,29 @@ bool allIdsAre(const QByteArray &status, uid_t uid)
     return false;
 }
 
-QByteArray readStatus(int folder)
+// At most `limit` bytes of a file of the process's folder, in one read; nothing when there are more.
+QByteArray readWhole(int folder, const char *name, qsizetype limit)
 {
-    const FileHandle file(::openat(folder, "status", O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    const FileHandle file(::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!file.isOpen())
         return {};
-    QByteArray status(Config::statusLimit, Qt::Uninitialized);
-    const ssize_t length = ::read(file.fd(), status.data(), size_t(status.size()));
-    return length <= 0 ? QByteArray() : status.left(length);
+    QByteArray bytes(limit + 1, Qt::Uninitialized);
+    const ssize_t length = ::read(file.fd(), bytes.data(), size_t(bytes.size()));
+    return length <= 0 || length > limit ? QByteArray() : bytes.left(length);
+}
+
+// The arguments are the zero-ended strings of "cmdline"; a process that rewrote its own and
+// left no final zero is not told by them.
+QStringList argumentsOf(int folder)
+{
+    QByteArray line = readWhole(folder, "cmdline", Config::commandLineLimit);
+    if (!line.endsWith('\0'))
+        return {};
+    line.chop(1);
+    QStringList arguments;
+    for (const QByteArray &argument : line.split('\0'))
+        arguments.append(QFile::decodeName(argument));
+    return arguments;
 }
 
 QString executableOf(int folder)
@@ -83,11 +100,10 @@ QString executableOf(int folder)
     return QFile::decodeName(QByteArray(buffer.data(), length));
 }
 
-// Calls `act` with each process of the user running us, other than this one, whose executable
-// `choose` accepts, held by the handle anything done to it must go through; stops when `act`
-// returns false.
+// Calls `act` with each process of the user running us, other than this one, that `choose`
+// accepts, held by the handle anything done to it must go through; stops when `act` returns false.
 void forEachOwn(
-    const ProcessEnding::Choice &choose, const std::function<bool(const FileHandle &, const QString &)> &act)
+    const ProcessEnding::Choice &choose, const std::function<bool(const FileHandle &, ProcessEnding::Process &&)> &act)
 {
     const uid_t self = ::getuid();
     DIR *table = ::opendir(Config::processTable);
@@ -106,9 +122,12 @@ void forEachOwn(
         if (!folder.isOpen())
             continue;
         const QString executable = executableOf(folder.fd());
-        if (executable.isEmpty() || !allIdsAre(readStatus(folder.fd()), self) || !choose(executable))
+        if (executable.isEmpty() || !allIdsAre(readWhole(folder.fd(), "status", Config::statusLimit), self))
             continue;
-        if (!act(process, executable))
+        ProcessEnding::Process seen {.executable = executable, .arguments = argumentsOf(folder.fd())};
+        if (!choose(seen))
+            continue;
+        if (!act(process, std::move(seen)))
             break;
     }
     ::closedir(table);
@@ -116,18 +135,18 @@ void forEachOwn(
 
 } // namespace
 
-QCoro::Task<QStringList> OwnProcessEnding::end(Choice choose) const
+QCoro::Task<QList<ProcessEnding::Process>> OwnProcessEnding::end(Choice choose) const
 {
     const auto ending = [choose] { return endNow(choose); };
     co_return co_await QtConcurrent::run(ending);
 }
 
-QStringList OwnProcessEnding::endNow(const Choice &choose)
+QList<ProcessEnding::Process> OwnProcessEnding::endNow(const Choice &choose)
 {
-    QStringList asked;
-    forEachOwn(choose, [&asked](const FileHandle &process, const QString &executable) {
+    QList<Process> asked;
+    forEachOwn(choose, [&asked](const FileHandle &process, Process &&seen) {
         if (terminate(process))
-            asked.append(executable);
+            asked.append(std::move(seen));
         return true;
     });
     return asked;
@@ -136,7 +155,7 @@ QStringList OwnProcessEnding::endNow(const Choice &choose)
 bool OwnProcessEnding::anyRuns(const Choice &choose)
 {
     bool found = false;
-    forEachOwn(choose, [&found](const FileHandle &, const QString &) {
+    forEachOwn(choose, [&found](const FileHandle &, ProcessEnding::Process &&) {
         found = true;
         return false;
     });

@@ -7,10 +7,10 @@
 class OwnProcessEnding final : public ProcessEnding
 {
 public:
-    QCoro::Task<QStringList> end(Choice choose) const override;
+    QCoro::Task<QList<Process>> end(Choice choose) const override;
 
     /// The same, blocking: reads the process table and signals on the calling thread.
-    static QStringList endNow(const Choice &choose);
-    /// Whether a process of the user other than this one runs an executable `choose` accepts.
+    static QList<Process> endNow(const Choice &choose);
+    /// Whether a process of the user other than this one runs that `choose` accepts.
     static bool anyRuns(const Choice &choose);
 };

@@ -197,17 +197,15 @@ QWidget *OrphansView::buildGroup(const OrphanGroup &group)
 
 std::optional<RemovalPlan> OrphansView::plan() const
 {
-    QList<OrphanGroup> ticked;
+    QSet<QString> unticked;
     for (const OrphanGroup &group : m_groups) {
-        OrphanGroup chosen {.identifier = group.identifier, .items = {}};
         for (const OrphanItem &item : group.items) {
-            if (m_ticked.contains(item.url) && !PlanVetting::isExcluded(item.url, m_excluded))
-                chosen.items.append(item);
+            if (!m_ticked.contains(item.url) && !PlanVetting::isExcluded(item.url, m_excluded))
+                unticked.insert(item.url);
         }
-        if (!chosen.items.isEmpty())
-            ticked.append(chosen);
     }
-    if (ticked.isEmpty())
+    RemovalPlan plan = OrphanSearch::plan(m_groups, m_sizes, unticked, m_excluded);
+    if (plan.requests.isEmpty())
         return std::nullopt;
-    return OrphanSearch::plan(ticked, m_sizes);
+    return plan;
 }

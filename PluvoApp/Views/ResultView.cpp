@@ -97,6 +97,11 @@ ResultView::ResultView(const RemovalReport &report, qint64 bytes, const QString 
         m_trashNote->setWordWrap(true);
         stack->addWidget(m_trashNote);
     }
+    if (const QString stopped = LeftBehindWording::stoppedNote(report); !stopped.isEmpty()) {
+        m_stoppedNote = new UxLabel(stopped, UxTextStyle::body, uxBody(), column);
+        m_stoppedNote->setWordWrap(true);
+        stack->addWidget(m_stoppedNote);
+    }
     m_problems = makeProblems(report);
     if (m_problems)
         stack->addWidget(m_problems);

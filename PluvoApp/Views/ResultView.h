@@ -32,6 +32,8 @@ public:
     UxLabel *headline() const { return m_headline; }
     /// Null when nothing went to the Trash.
     UxLabel *trashNote() const { return m_trashNote; }
+    /// What of the removed apps was running and was stopped; absent when nothing was.
+    UxLabel *stoppedNote() const { return m_stoppedNote; }
     /// Null when every path went to the Trash.
     UxMinorCardFrame *problems() const { return m_problems; }
     /// Null when the removed apps left nothing on disk worth telling.
@@ -88,6 +90,7 @@ private:
     QBoxLayout *m_buttons = nullptr;
     UxLabel *m_headline = nullptr;
     UxLabel *m_trashNote = nullptr;
+    UxLabel *m_stoppedNote = nullptr;
     UxMinorCardFrame *m_problems = nullptr;
     UxMinorCardFrame *m_leftBehind = nullptr;
     UxLinkButton *m_trellowLink = nullptr;

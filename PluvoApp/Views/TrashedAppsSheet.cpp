@@ -7,12 +7,16 @@
 #include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
+#include "Language/LeftBehindWording.h"
 #include "Language/LeftoverWording.h"
 #include "Model/PlanVetting.h"
+#include "Removal/LeftBehind.h"
 #include "Views/PathLine.h"
 #include "Views/StayingLine.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -80,8 +84,21 @@ TrashedAppsSheet::TrashedAppsSheet(
         UxTextStyle::callout, uxMuted(), this);
     note->setWordWrap(true);
     stack()->addWidget(note);
+    // An app in the Trash may go on running its agent from there until the agent's file moves.
+    const bool offersAJob = std::any_of(m_rows.cbegin(), m_rows.cend(), [this](const AppRow &row) {
+        const QList<Leftover> items = movable(row, m_excluded);
+        return std::any_of(items.cbegin(), items.cend(), [](const Leftover &item) {
+            return item.url.section(u'/', -2, -2) == u"LaunchAgents"_s && item.url.endsWith(u".plist"_s);
+        });
+    });
+    if (offersAJob) {
+        m_stops = new UxLabel(LeftBehindWording::confirmStopsJobs(), UxTextStyle::callout, uxMuted(), this);
+        m_stops->setWordWrap(true);
+        stack()->addWidget(m_stops);
+    }
     addButtonRow(m_keep, m_confirm);
     setAccessibleName(m_headline->text());
+    setAccessibleDescription(m_stops ? note->text() + u' ' + m_stops->text() : note->text());
     connect(m_keep, &QAbstractButton::clicked, this, &TrashedAppsSheet::kept);
     connect(m_confirm, &QAbstractButton::clicked, this, [this] {
         if (plan())
@@ -181,7 +198,14 @@ std::optional<RemovalPlan> TrashedAppsSheet::plan() const
             if (!row.unchecked.contains(item.url))
                 taken.append(item.url);
         }
+        QStringList excluded;
+        for (const Leftover &item : movable(row, {})) {
+            if (PlanVetting::isExcluded(item.url, m_excluded))
+                excluded.append(item.url);
+        }
         plan.add(row, taken);
+        if (!taken.isEmpty())
+            plan.leftOut.insert(LeftBehind::keyOf(row.app), LeftBehind::outOf(row, taken, excluded));
     }
     if (plan.requests.isEmpty())
         return std::nullopt;

@@ -34,6 +34,8 @@ public:
     QList<StayingLine *> stayingLines() const { return m_staying; }
     UxButton *keepButton() const { return m_keep; }
     UxButton *confirmButton() const { return m_confirm; }
+    /// The word that moved background jobs stop; absent when no user launch agent is offered.
+    UxLabel *stops() const { return m_stops; }
 
     /// How many items an app left that may move, and how much space they take, as the sheet says it.
     static QString leftText(const AppRow &row, const QStringList &excluded = {});
@@ -56,4 +58,5 @@ private:
     QList<StayingLine *> m_staying;
     UxButton *m_keep;
     UxButton *m_confirm;
+    UxLabel *m_stops = nullptr;
 };

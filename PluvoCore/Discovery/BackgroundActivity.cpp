@@ -27,16 +27,6 @@ QString withoutExtension(const QString &fileName)
     return dot < 0 ? fileName : fileName.left(dot);
 }
 
-std::optional<QString> program(const PropertyNode &dict)
-{
-    if (auto program = dict.string(u"Program"_s))
-        return program;
-    const auto arguments = dict.stringArray(u"ProgramArguments"_s);
-    if (!arguments || arguments->isEmpty())
-        return std::nullopt;
-    return arguments->first();
-}
-
 QSet<QString> associatedIDs(const PropertyNode &dict)
 {
     const QString key = u"AssociatedBundleIdentifiers"_s;
@@ -68,6 +58,16 @@ bool jobPointsAt(const Job &job, const AppIdentity &app, const QSet<QString> &ow
 
 } // namespace
 
+std::optional<QString> programOf(const PropertyNode &job)
+{
+    if (auto program = job.string(u"Program"_s))
+        return program;
+    const auto arguments = job.stringArray(u"ProgramArguments"_s);
+    if (!arguments || arguments->isEmpty())
+        return std::nullopt;
+    return arguments->first();
+}
+
 std::optional<Job> job(const QString &path)
 {
     const auto list = PropertyList::dictionaryFromFile(path);
@@ -76,7 +76,7 @@ std::optional<Job> job(const QString &path)
     const PropertyNode dict = list->root();
     return Job {
         .name = withoutExtension(path.mid(path.lastIndexOf(u'/') + 1)),
-        .program = program(dict),
+        .program = programOf(dict),
         .associatedIDs = associatedIDs(dict),
     };
 }

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class PropertyNode;
+
 /// Whether something of an application runs in the background: a process inside its bundle, or
 /// a running launchd job that names it. Stateless; reads job property lists and the process table.
 namespace BackgroundActivity {
@@ -25,6 +27,8 @@ struct Job {
 };
 
 std::optional<Job> job(const QString &path);
+/// The job's "Program", else the first of its non-empty "ProgramArguments" of strings.
+std::optional<QString> programOf(const PropertyNode &job);
 /// The jobs of the ".plist" files directly in `folder`, in listing order.
 QList<Job> jobs(const QString &folder);
 /// The executable path of every process whose path can be read, by process id.

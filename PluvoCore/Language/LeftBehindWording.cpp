@@ -92,11 +92,27 @@ bool isInPlace(const LeftBehindItem &item)
     return item.reason != Reason::stillListed;
 }
 
+QString stoppedNote(const RemovalReport &report)
+{
+    // A helper that was also a moved job's program ended before the move, and is counted once.
+    const qsizetype count = report.endedHelpers.size() + report.stoppedJobs.size();
+    if (count == 0)
+        return {};
+    return L(u"지운 앱의 백그라운드 프로세스 "_s + QString::number(count) + u"개를 멈췄습니다."_s,
+        u"Stopped "_s + countEn(count, u"background process"_s, u"background processes"_s)
+            + u" of the removed apps."_s);
+}
+
 QString confirmStopsHelpers()
 {
     return L(u"실행 중인 보조 프로세스는 옮기기 전에 끝내고, 옮긴 로그인 작업도 멈춥니다."_s,
         u"Helper processes of these apps that are running end before the move, and the background jobs that move "
         u"are stopped."_s);
+}
+
+QString confirmStopsJobs()
+{
+    return L(u"옮긴 로그인 작업은 멈춥니다."_s, u"The background jobs that move are stopped."_s);
 }
 
 QString putBackRestartsNothing()

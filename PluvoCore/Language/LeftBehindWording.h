@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Records/LeftBehindItem.h"
+#include "Records/RemovalReport.h"
 
 /// How the result of a removal tells what stayed on disk: the window and the command line say
 /// the same.
@@ -17,8 +18,13 @@ QString key(LeftBehindItem::Reason reason);
 /// Whether the item is still where it was, so that it can be shown in the file manager.
 bool isInPlace(const LeftBehindItem &item);
 
+/// What of the removed apps was running and was stopped (helpers and jobs); empty when nothing was.
+QString stoppedNote(const RemovalReport &report);
+
 /// The confirmation's word that running helpers end and moved jobs stop.
 QString confirmStopsHelpers();
+/// The word, before leftovers alone move, that the background jobs whose files move are stopped.
+QString confirmStopsJobs();
 /// What putting back does not do for the jobs and helpers a removal stopped.
 QString putBackRestartsNothing();
 

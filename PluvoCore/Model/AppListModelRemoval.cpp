@@ -108,19 +108,23 @@ std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
         }
         const QSet<QString> checked = row.checkedPaths();
         QStringList taken;
+        QStringList excluded;
         for (const QString &path : candidates) {
-            if (checked.contains(path))
+            if (PlanVetting::isExcluded(path, m_excluded))
+                excluded.append(path);
+            else if (checked.contains(path))
                 taken.append(path);
         }
+        // An app kept in place keeps what it left behind too, as vetting keeps it when it runs.
+        if (checked.contains(row.app.url) && excluded.contains(row.app.url))
+            continue;
         plan.add(row, taken);
+        if (!taken.isEmpty())
+            plan.leftOut.insert(LeftBehind::keyOf(row.app), LeftBehind::outOf(row, taken, excluded));
     }
-    // The items never to offer leave the plan by the rule that vets it when it runs, so that an
-    // app kept in place keeps what it left behind here too.
-    const RemovalSettings known {.protectedIDs = m_protected, .excludedPaths = m_excluded};
-    RemovalPlan offered = PlanVetting::vet(plan, known).plan;
-    if (offered.requests.isEmpty())
+    if (plan.requests.isEmpty())
         return std::nullopt;
-    return offered;
+    return plan;
 }
 
 VettedPlan AppListModel::vetPlan(const RemovalPlan &plan) const
@@ -159,17 +163,8 @@ QCoro::Task<> AppListModel::remove(RemovalPlan given)
         report = co_await std::move(running);
     }
     report.skipped.insert(vetted.dropped);
-    // A reset keeps the app: what it leaves is what the person chose to keep, not what a removed
-    // app left behind.
-    if (self && !given.reset) {
-        QList<AppRow> rows;
-        for (const RemovalRequest &request : std::as_const(given.requests)) {
-            if (const AppRow *row = findRow(request.app.url))
-                rows.append(*row);
-        }
-        // The plan as confirmed, so that what the re-check dropped is told too.
-        report.leftBehind = LeftBehind::of(given.requests, rows, report, m_excluded);
-    }
+    // The plan as confirmed, so that what the re-check dropped is told too.
+    report.leftBehind = LeftBehind::of(given, report);
     std::optional<QString> journal;
     if (journaling) {
         QCoro::Task<std::optional<QString>> writing = journaling(report);

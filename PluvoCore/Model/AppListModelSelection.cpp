@@ -274,11 +274,12 @@ bool AppListModel::isExcluded(const QString &path) const
 
 qint64 AppListModel::plannedBytes(const AppRow &row) const
 {
+    const QSet<QString> checked = row.checkedPaths();
     // An app kept in place keeps what it left behind too.
-    if (isExcluded(row.app.url))
+    if (checked.contains(row.app.url) && isExcluded(row.app.url))
         return 0;
     qint64 total = 0;
-    for (const QString &path : row.checkedPaths()) {
+    for (const QString &path : checked) {
         if (!isExcluded(path))
             total += row.bytesOf(path);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Records/LeftBehindItem.h"
 #include "Records/RemovalRequest.h"
 
 struct AppRow;
@@ -15,6 +16,9 @@ struct RemovalPlan {
     QMap<QString, qint64> sizes; ///< size of every path of the plan, 0 where unknown
     /// Resets the apps rather than removing them: only their own items, never a bundle.
     bool reset = false;
+    /// What the plan knows of each app and leaves out, and what of what it takes may stay listed
+    /// once moved, by the app's key (`LeftBehind::keyOf`): the result tells from it what stayed.
+    QMap<QString, QList<LeftBehindItem>> leftOut;
 
     qint64 appCount() const { return requests.size(); }
     /// Adds the request of `row`'s app for `paths`, in their order, each with its size from the

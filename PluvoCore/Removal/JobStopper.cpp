@@ -1,10 +1,12 @@
 #include "Removal/JobStopper.h"
 
 #include "Discovery/BackgroundActivity.h"
+#include "System/PropertyList.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +36,29 @@ bool isWithin(const QString &path, const QString &item)
     return !item.isEmpty() && (path == item || path.startsWith(item + u'/'));
 }
 
+// Where `program` runs from now when it lay inside an item the removal moved; empty otherwise.
+QString movedTo(const QString &program, const RemovalReport &report)
+{
+    for (const QString &moved : report.trashed) {
+        const auto went = report.placements.constFind(moved);
+        if (went == report.placements.cend())
+            continue;
+        for (const QString &before : {moved, realPathOf(moved)}) {
+            if (!isWithin(program, before))
+                continue;
+            const QString now = realPathOf(went->path);
+            if (!now.isEmpty())
+                return now + program.mid(before.size());
+        }
+    }
+    return {};
+}
+
+bool isProcessOf(const JobStopper::JobProcess &job, const ProcessEnding::Process &process)
+{
+    return job.executables.contains(process.executable) && (!job.arguments || *job.arguments == process.arguments);
+}
+
 } // namespace
 
 JobStopper::JobStopper(std::shared_ptr<const ProcessEnding> ending, QString home)
@@ -45,7 +70,8 @@ QCoro::Task<QStringList> JobStopper::endHelpers(QStringList bundles) const
 {
     if (bundles.isEmpty())
         co_return QStringList();
-    const ProcessEnding::Choice helper = [bundles](const QString &executable) {
+    const ProcessEnding::Choice helper = [bundles](const ProcessEnding::Process &process) {
+        const QString &executable = process.executable;
         for (const QString &bundle : bundles) {
             if (!executable.startsWith(bundle + u'/'))
                 continue;
@@ -54,13 +80,18 @@ QCoro::Task<QStringList> JobStopper::endHelpers(QStringList bundles) const
         }
         return false;
     };
-    QCoro::Task<QStringList> ending = m_ending->end(helper);
-    co_return co_await std::move(ending);
+    QCoro::Task<QList<ProcessEnding::Process>> ending = m_ending->end(helper);
+    const QList<ProcessEnding::Process> asked = co_await std::move(ending);
+    QStringList executables;
+    for (const ProcessEnding::Process &process : asked)
+        executables.append(process.executable);
+    co_return executables;
 }
 
-QMap<QString, QString> JobStopper::movedJobPrograms(const RemovalReport &report) const
+QMap<QString, JobStopper::JobProcess> JobStopper::movedJobs(
+    const RemovalReport &report, const QStringList &inTrash) const
 {
-    QMap<QString, QString> programs;
+    QMap<QString, JobProcess> jobs;
     for (const QString &path : report.trashed) {
         // Only the user's own agents: a job in a system area is not the user's to stop.
         if (parentOf(path) != m_agents || !path.endsWith(u".plist"_s))
@@ -69,39 +100,52 @@ QMap<QString, QString> JobStopper::movedJobPrograms(const RemovalReport &report)
         if (placement == report.placements.cend())
             continue;
         // Read where the file went, so that what is stopped is what was moved.
-        const std::optional<BackgroundActivity::Job> job = BackgroundActivity::job(placement->path);
-        if (!job || !job->program)
+        const std::optional<PropertyList> list = PropertyList::dictionaryFromFile(placement->path);
+        if (!list)
             continue;
-        const QString program = QDir::cleanPath(*job->program);
-        for (const QString &moved : report.trashed) {
-            const auto went = report.placements.constFind(moved);
-            if (went == report.placements.cend())
-                continue;
-            for (const QString &before : {moved, realPathOf(moved)}) {
-                if (!isWithin(program, before))
-                    continue;
-                const QString now = realPathOf(went->path);
-                if (!now.isEmpty())
-                    programs.insert(path, now + program.mid(before.size()));
-            }
+        const std::optional<QString> named = BackgroundActivity::programOf(list->root());
+        if (!named || !named->startsWith(u'/'))
+            continue;
+        const QString program = QDir::cleanPath(*named);
+        if (const QString now = movedTo(program, report); !now.isEmpty()) {
+            jobs.insert(path, {.executables = {now}, .arguments = std::nullopt});
+            continue;
         }
+        QStringList executables;
+        if (const QString real = realPathOf(program); !real.isEmpty())
+            executables.append(real);
+        for (const QString &bundle : inTrash) {
+            const QString inside = u'/' + nameOf(bundle) + u'/';
+            const qsizetype at = program.indexOf(inside);
+            if (at >= 0)
+                executables.append(bundle + program.mid(at + inside.size() - 1));
+        }
+        // launchd starts the job with its "ProgramArguments", or with the program alone.
+        const QStringList given = list->root().stringArray(u"ProgramArguments"_s).value_or(QStringList());
+        if (!executables.isEmpty())
+            jobs.insert(
+                path, {.executables = executables, .arguments = given.isEmpty() ? QStringList {*named} : given});
     }
-    return programs;
+    return jobs;
 }
 
-QCoro::Task<QStringList> JobStopper::stopMovedJobs(RemovalReport report) const
+QCoro::Task<QStringList> JobStopper::stopMovedJobs(RemovalReport report, QStringList inTrash) const
 {
-    const QMap<QString, QString> programs = movedJobPrograms(report);
-    if (programs.isEmpty())
+    const QMap<QString, JobProcess> jobs = movedJobs(report, inTrash);
+    if (jobs.isEmpty())
         co_return QStringList();
-    const QList<QString> values = programs.values();
-    const QSet<QString> wanted(values.cbegin(), values.cend());
-    const ProcessEnding::Choice running = [wanted](const QString &executable) { return wanted.contains(executable); };
-    QCoro::Task<QStringList> ending = m_ending->end(running);
-    const QStringList asked = co_await std::move(ending);
+    const QList<JobProcess> wanted = jobs.values();
+    const ProcessEnding::Choice running = [wanted](const ProcessEnding::Process &process) {
+        return std::any_of(
+            wanted.cbegin(), wanted.cend(), [&](const JobProcess &job) { return isProcessOf(job, process); });
+    };
+    QCoro::Task<QList<ProcessEnding::Process>> ending = m_ending->end(running);
+    const QList<ProcessEnding::Process> asked = co_await std::move(ending);
     QStringList stopped;
-    for (auto it = programs.cbegin(); it != programs.cend(); ++it) {
-        if (asked.contains(it.value()))
+    for (auto it = jobs.cbegin(); it != jobs.cend(); ++it) {
+        const JobProcess &job = it.value();
+        if (std::any_of(
+                asked.cbegin(), asked.cend(), [&](const ProcessEnding::Process &p) { return isProcessOf(job, p); }))
             stopped.append(it.key());
     }
     co_return stopped;

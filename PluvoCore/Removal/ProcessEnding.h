@@ -10,12 +10,18 @@
 class ProcessEnding
 {
 public:
-    /// Whether a process running this executable (its real path) is to end.
-    using Choice = std::function<bool(const QString &executable)>;
+    /// A process as the table shows it.
+    struct Process {
+        QString executable; ///< its real path
+        /// Its command line, program first; empty when it cannot be read whole.
+        QStringList arguments;
+    };
+    /// Whether the process is to end.
+    using Choice = std::function<bool(const Process &process)>;
 
     virtual ~ProcessEnding() = default;
 
-    /// Asks every process of the current user whose executable `choose` accepts to end, checking
-    /// each on the handle it is signalled through; returns the executables of the processes asked.
-    virtual QCoro::Task<QStringList> end(Choice choose) const = 0;
+    /// Asks every process of the current user that `choose` accepts to end, checking each on the
+    /// handle it is signalled through; returns the processes asked.
+    virtual QCoro::Task<QList<Process>> end(Choice choose) const = 0;
 };

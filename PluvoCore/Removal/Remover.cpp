@@ -95,7 +95,13 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
 
     QList<KeptRequest> kept;
     QList<TrashItem> bundles;
+    QStringList inTrash;
     for (const RemovalRequest &request : std::as_const(requests)) {
+        // An app the user moved to the Trash may still run its agent from there.
+        if (isInTrash(request.app.url)) {
+            if (const QString real = QFileInfo(request.app.url).canonicalFilePath(); !real.isEmpty())
+                inTrash.append(real);
+        }
         if (running.contains(request.app.bundleID)) {
             for (const QString &path : request.paths) {
                 if (firstListing(path))
@@ -158,7 +164,7 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
     co_await self.trash(leftovers, report);
     // Only now: a job whose property list stayed (its move failed) is still the system's to run.
     if (stopper) {
-        QCoro::Task<QStringList> stopping = stopper->stopMovedJobs(report);
+        QCoro::Task<QStringList> stopping = stopper->stopMovedJobs(report, inTrash);
         report.stoppedJobs = co_await std::move(stopping);
     }
 

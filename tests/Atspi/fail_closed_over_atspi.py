@@ -4,8 +4,8 @@ unreadable the leftovers of removed apps say they cannot tell which apps are gon
 and offer nothing; with the protected list unreadable a confirmed removal is refused with the file
 and why, and nothing moves.
 
-Run each scenario inside a session bus and an X server of its own, as a user who is not root (root
-reads any file):
+Run each scenario inside a session bus and an X server of its own, as a user whom permission bits
+bind (root with its usual capabilities reads any file):
     as_ordinary_user.sh xvfb-run -a dbus-run-session -- /usr/bin/python3 fail_closed_over_atspi.py \
         PLUVO PLUVO_SAMPLE {applications|protected}
 """
@@ -89,14 +89,26 @@ def removal_while_protected_list_unreadable(pluvo, sample):
             raise Failure("something moved while the protected list could not be read")
 
 
+CAP_DAC_OVERRIDE = 1
+CAP_DAC_READ_SEARCH = 2
+
 SCENARIOS = {"applications": leftovers_while_applications_unreadable,
              "protected": removal_while_protected_list_unreadable}
 
 
-def run(pluvo, sample):
-    if os.geteuid() == 0:
+def permissions_bind():
+    """Whether permission bits hold for this process: an ordinary user, or root without the two
+    capabilities that let it pass over them."""
+    if os.geteuid() != 0:
+        return True
+    with open("/proc/self/status") as status:
+        effective = next(int(line.split()[1], 16) for line in status if line.startswith("CapEff:"))
+    return not effective & (1 << CAP_DAC_OVERRIDE | 1 << CAP_DAC_READ_SEARCH)
+
+
+def run(pluvo, sample, scenario=None):
+    if not permissions_bind():
         raise Failure("run as an ordinary user: root reads a file or folder whatever its permissions say")
-    scenario = sys.argv[3] if len(sys.argv) > 3 else None
     if scenario not in SCENARIOS:
         raise Failure("name a scenario: %s" % ", ".join(SCENARIOS))
     SCENARIOS[scenario](pluvo, sample)

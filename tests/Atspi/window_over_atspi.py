@@ -228,6 +228,12 @@ class WindowSession:
     def __init__(self, sample, prefix):
         self.work = tempfile.mkdtemp(prefix=prefix)
         self.processes = []
+        self.data_home = os.path.join(self.work, "data")
+        self.config_home = os.path.join(self.work, "config")
+        os.makedirs(self.data_home)
+        if sample is None:
+            self.root = self.home = None
+            return
         try:
             lines = subprocess.run([sample, os.path.join(self.work, "mac")], check=True, capture_output=True,
                                    text=True).stdout.split("\n")
@@ -236,9 +242,6 @@ class WindowSession:
             raise
         fields = dict(line.split(" ", 1) for line in lines if " " in line)
         self.root, self.home = fields["root"], fields["home"]
-        self.data_home = os.path.join(self.work, "data")
-        self.config_home = os.path.join(self.work, "config")
-        os.makedirs(self.data_home)
 
     def __enter__(self):
         return self
@@ -258,16 +261,19 @@ class WindowSession:
         self.processes.append(process)
         return process
 
-    def open_window(self, pluvo):
+    def open_window(self, pluvo, arguments=None, environment=None):
         """Starts the window in English once the accessibility registry answers, and waits until it
-        is on the bus; returns the application and its main frame."""
+        is on the bus; returns the application and its main frame. It opens on the session's sample
+        unless other `arguments` are given."""
         self.keep(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
         # The window joins the accessibility bus once, as it starts: the bus must answer first.
         wait_for("the accessibility bus", accessibility_bus_address)
         wait_for("the accessibility registry", registry_answers)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", PLUVO_LANG="en",
-                   XDG_DATA_HOME=self.data_home, XDG_CONFIG_HOME=self.config_home)
-        window = self.keep(subprocess.Popen([pluvo, "--root", self.root, "--home", self.home], env=env))
+                   XDG_DATA_HOME=self.data_home, XDG_CONFIG_HOME=self.config_home, **(environment or {}))
+        if arguments is None:
+            arguments = ["--root", self.root, "--home", self.home]
+        window = self.keep(subprocess.Popen([pluvo] + arguments, env=env))
         desktop = pyatspi.Registry.getDesktop(0)
 
         def registered_app():
@@ -286,7 +292,7 @@ class WindowSession:
 def main(run):
     """Runs one scenario with the program paths it is given, and ends with its status."""
     try:
-        sys.exit(run(sys.argv[1], sys.argv[2]))
+        sys.exit(run(*sys.argv[1:]))
     except Failure as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
         sys.exit(1)

@@ -178,6 +178,10 @@ TEST(CliCommands, RemoveChangesNothingWithoutConfirmationOrOnADryRun)
     const CliRun dryRun = h.run({u"remove"_s, u"--dry-run"_s, u"Example"_s});
     EXPECT_EQ(dryRun.exitCode, 0);
     EXPECT_TRUE(dryRun.out.startsWith(u"1 app, 4 items, "_s)) << dryRun.out.toStdString();
+    // Moving the bundle ends its running helpers: the plan says so, and not when the app stays.
+    const QString stops = u"Helper processes of these apps that are running end before the move"_s;
+    EXPECT_TRUE(dryRun.out.contains(stops));
+    EXPECT_FALSE(h.run({u"remove"_s, u"--dry-run"_s, u"--keep-app"_s, u"Example"_s}).out.contains(stops));
     EXPECT_TRUE(h.run({u"remove"_s, u"--dry-run"_s, u"--json"_s, u"Example"_s}).json()[u"report"_s].isNull());
 
     EXPECT_EQ(TreeSnapshot::take(h.mac().root()), before);

@@ -7,8 +7,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <linux/capability.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,23 +34,30 @@ bool othersReach(const QString &path)
     return true;
 }
 
+// Whether permission bits bind this process: an ordinary user, or root that has given up the two
+// capabilities that pass over them (and can no longer take them back).
+bool permissionsBind()
+{
+    return ::geteuid() != 0
+        || (::prctl(PR_CAPBSET_READ, CAP_DAC_OVERRIDE) == 0 && ::prctl(PR_CAPBSET_READ, CAP_DAC_READ_SEARCH) == 0);
+}
+
 } // namespace
 
 namespace OrdinaryUser {
 
 bool ranTheTestAsNobody()
 {
-    if (::geteuid() != 0)
+    if (permissionsBind())
         return false;
     const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
     const QString program = QCoreApplication::applicationFilePath();
-    if (!othersReach(program)) {
-        ADD_FAILURE() << "the unprivileged user cannot reach " << program.toStdString();
-        return true;
-    }
+    // "nobody" cannot run a program in root's own home; root without the capabilities that pass
+    // over permission bits meets the same refusals that user would, so it runs the test there.
+    const bool asNobody = othersReach(program);
     QTemporaryDir home;
     const QByteArray native = QFile::encodeName(home.path());
-    if (!home.isValid() || ::chown(native.constData(), Config::nobody, Config::nobody) != 0) {
+    if (!home.isValid() || (asNobody && ::chown(native.constData(), Config::nobody, Config::nobody) != 0)) {
         ADD_FAILURE() << "no home for the unprivileged user";
         return true;
     }
@@ -61,9 +71,13 @@ bool ranTheTestAsNobody()
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
     const QString user = QString::number(Config::nobody);
+    const QStringList asUser = asNobody ? QStringList {u"--reuid="_s + user, u"--regid="_s + user, u"--clear-groups"_s}
+                                        : QStringList {u"--bounding-set=-dac_override,-dac_read_search"_s};
     run.start(u"setpriv"_s,
-        {u"--reuid="_s + user, u"--regid="_s + user, u"--clear-groups"_s, program,
-            u"--gtest_filter="_s + QString::fromUtf8(test.test_suite_name()) + u'.' + QString::fromUtf8(test.name())});
+        asUser
+            + QStringList {program,
+                u"--gtest_filter="_s + QString::fromUtf8(test.test_suite_name()) + u'.'
+                    + QString::fromUtf8(test.name())});
     run.closeWriteChannel();
     const bool finished = run.waitForFinished(-1);
     const QString output = QString::fromUtf8(run.readAll());

@@ -60,12 +60,12 @@ QCoro::Task<QSet<QString>> nothingRunning()
     co_return QSet<QString>();
 }
 
-/// A long sleeper started from `program` (a copy of the sleep tool, written there unless present), optionally
-/// as another user; killed when the test ends.
+/// A long sleeper started from `program` (a copy of the sleep tool, written there unless present) with
+/// `arguments` after it, optionally as another user; killed when the test ends.
 class Sleeper final
 {
 public:
-    explicit Sleeper(const QString &program, const QStringList &asUser = {})
+    explicit Sleeper(const QString &program, const QStringList &arguments = {u"600"_s}, const QStringList &asUser = {})
     {
         QFile sleep(u"/bin/sleep"_s);
         const bool placed = QFileInfo::exists(program)
@@ -74,9 +74,9 @@ public:
         if (!placed)
             return;
         if (asUser.isEmpty())
-            m_process.start(program, {u"600"_s});
+            m_process.start(program, arguments);
         else
-            m_process.start(u"setpriv"_s, asUser + QStringList {program, u"600"_s});
+            m_process.start(u"setpriv"_s, asUser + QStringList {program} + arguments);
         m_process.waitForStarted();
     }
     ~Sleeper()
@@ -139,8 +139,9 @@ TEST_F(JobStoppingTest, AnAgentWhosePropertyListMovedIsStopped)
 {
     Sleeper running(agent);
     ASSERT_TRUE(spinUntil([&] { return running.runs(agent); }));
-    // Another app's agent of the same name, elsewhere, is not this job's.
+    // Another app's job with a program of the same name, elsewhere, is not this job.
     const QString otherAgent = mac.userFolder(u"Application Support"_s, u"Other"_s) + u"/agent"_s;
+    const QString otherPlist = mac.userLaunchAgent(u"com.example.other.agent"_s, {.program = otherAgent});
     Sleeper other(otherAgent);
     ASSERT_TRUE(spinUntil([&] { return other.runs(otherAgent); }));
 
@@ -150,6 +151,29 @@ TEST_F(JobStoppingTest, AnAgentWhosePropertyListMovedIsStopped)
     EXPECT_EQ(report.stoppedJobs, QStringList {plist});
     EXPECT_TRUE(running.ends());
     EXPECT_TRUE(other.isRunning());
+    EXPECT_TRUE(QFileInfo::exists(otherPlist));
+}
+
+// A program that did not move may be a tool anyone runs: only the process with the job's whole
+// command line is the job's.
+TEST_F(JobStoppingTest, AJobWhoseProgramStayedIsKnownByItsWholeCommandLine)
+{
+    const QString job = mac.userLaunchAgent(
+        u"com.example.agented.watcher"_s, {.program = std::nullopt, .programArguments = {agent, u"600"_s}});
+    Sleeper running(agent, {u"600"_s});
+    ASSERT_TRUE(spinUntil([&] { return running.runs(agent); }));
+    Sleeper someoneElses(agent, {u"601"_s});
+    ASSERT_TRUE(spinUntil([&] { return someoneElses.runs(agent); }));
+    // A job of the same program that was not running is not told as stopped.
+    const QString idle = mac.userLaunchAgent(
+        u"com.example.agented.idle"_s, {.program = std::nullopt, .programArguments = {agent, u"602"_s}});
+
+    const RemovalReport report = remove({app, job, idle});
+
+    EXPECT_EQ(report.trashed, (QStringList {app, job, idle}));
+    EXPECT_EQ(report.stoppedJobs, QStringList {job});
+    EXPECT_TRUE(running.ends());
+    EXPECT_TRUE(someoneElses.isRunning());
 }
 
 TEST_F(JobStoppingTest, AnAgentWhosePropertyListDidNotMoveKeepsRunning)
@@ -187,7 +211,7 @@ TEST_F(JobStoppingTest, AJobInASystemAreaIsNeverStopped)
         moved.placements.insert(job, {.path = job, .infoPath = {}, .item = {}, .info = {}});
     }
     const JobStopper stopper(std::make_shared<const OwnProcessEnding>(), mac.home());
-    EXPECT_TRUE(stopper.movedJobPrograms(moved).isEmpty());
+    EXPECT_TRUE(stopper.movedJobs(moved).isEmpty());
 }
 
 TEST_F(JobStoppingTest, AProcessOfAnotherUserIsNeverSignalled)
@@ -198,7 +222,7 @@ TEST_F(JobStoppingTest, AProcessOfAnotherUserIsNeverSignalled)
     for (QString folder = support; folder.startsWith(base) && folder != base; folder = QFileInfo(folder).path())
         QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ExeOther | QFile::ReadOther);
     QFile::setPermissions(base, QFile::permissions(base) | QFile::ExeOther | QFile::ReadOther);
-    Sleeper theirs(agent, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s});
+    Sleeper theirs(agent, {u"600"_s}, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s});
     ASSERT_TRUE(spinUntil([&] { return theirs.runs(agent); }));
     Sleeper ours {agent};
     ASSERT_TRUE(spinUntil([&] { return ours.runs(agent); }));
@@ -208,6 +232,33 @@ TEST_F(JobStoppingTest, AProcessOfAnotherUserIsNeverSignalled)
     EXPECT_EQ(report.stoppedJobs, QStringList {plist});
     EXPECT_TRUE(ours.ends());
     EXPECT_TRUE(theirs.isRunning());
+}
+
+// The user moved the app to the Trash by hand and its agent runs on from there: once the agent's
+// property list moves, the process launchd started from the app's old place ends, and only it.
+TEST_F(JobStoppingTest, AnAgentOfAnAppAlreadyInTheTrashStopsWhenItsPropertyListMoves)
+{
+    const QString helper = app + u"/Contents/Library/LoginItems/Helper.app/Contents/MacOS/Helper"_s;
+    const QString job = mac.userLaunchAgent(
+        u"com.example.agented.helper"_s, {.program = std::nullopt, .programArguments = {helper, u"600"_s}});
+    Sleeper running(helper, {u"600"_s});
+    Sleeper someoneElses(helper, {u"601"_s});
+    ASSERT_TRUE(spinUntil([&] { return running.runs(helper) && someoneElses.runs(helper); }));
+    const QString files = sandbox.trashFolder() + u"/files"_s;
+    const QString trashed = files + u"/Agented.app"_s;
+    ASSERT_TRUE(QDir().mkpath(files) && QDir().rename(app, trashed));
+    const QString nowAt = trashed + helper.mid(app.size());
+    ASSERT_TRUE(spinUntil([&] { return running.runs(nowAt); }));
+
+    const Remover remover(std::make_shared<const DirectTrasher>(sandbox.trashFolder()),
+        SafetyGuard(mac.home(), mac.systemRoot()), &nothingRunning, std::make_shared<const OwnProcessEnding>());
+    const AppIdentity inTrash {.url = trashed, .bundleID = identity.bundleID, .name = identity.name};
+    const RemovalReport report = await(remover.run({{.app = inTrash, .paths = {job}}}));
+
+    EXPECT_EQ(report.trashed, QStringList {job});
+    EXPECT_EQ(report.stoppedJobs, QStringList {job});
+    EXPECT_TRUE(running.ends());
+    EXPECT_TRUE(someoneElses.isRunning());
 }
 
 TEST_F(JobStoppingTest, HelpersInsideTheBundleEndBeforeItMoves)

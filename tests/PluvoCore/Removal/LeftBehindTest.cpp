@@ -11,6 +11,15 @@ using Reason = LeftBehindItem::Reason;
 const AppIdentity app {.url = u"/Applications/Example.app"_s, .bundleID = u"com.example.app"_s, .name = u"Example"_s};
 const QString home = u"/Users/me/Library"_s;
 
+// The plan the list makes of `row` taking `paths`.
+RemovalPlan planOf(const AppRow &row, const QStringList &paths, const QStringList &excluded = {})
+{
+    RemovalPlan plan;
+    plan.add(row, paths);
+    plan.leftOut.insert(LeftBehind::keyOf(row.app), LeftBehind::outOf(row, paths, excluded));
+    return plan;
+}
+
 struct Case {
     const char *name;
     Leftover item;
@@ -52,7 +61,7 @@ TEST(LeftBehind, SaysWhyEachFoundItemStayed)
         if (!c.unticked && c.item.isSelectable())
             paths.append(c.item.url);
 
-        const auto left = LeftBehind::of({{.app = app, .paths = paths}}, {row}, report);
+        const auto left = LeftBehind::of(planOf(row, paths), report);
 
         if (c.expected)
             EXPECT_EQ(left.value(app.url), QList<LeftBehindItem> {*c.expected});
@@ -74,12 +83,15 @@ TEST(LeftBehind, NamesRelatedItemsNotChosenAndWhatASafetyRuleOrAnExclusionKept)
     report.skipped.insert(refused, SkipReason::rejected(SafetyRejection::isLocationItself));
     const QString excluded = home + u"/Logs/Example"_s;
     report.skipped.insert(excluded, SkipReason::excluded());
+    // Kept out of the plan from the start by an exclusion.
+    const QString neverOffered = home + u"/Caches/com.example.app-old"_s;
+    row.scan->related.append({neverOffered, {}});
 
-    const auto left = LeftBehind::of({{.app = app, .paths = {app.url, chosen, refused, excluded}}}, {row}, report);
+    const auto left = LeftBehind::of(planOf(row, {app.url, chosen, refused, excluded}, {neverOffered}), report);
 
     EXPECT_EQ(left.value(app.url),
-        (QList<LeftBehindItem> {{related, Reason::relatedNotChosen, {}}, {refused, Reason::keptBySafetyRule, {}},
-            {excluded, Reason::excluded, {}}}));
+        (QList<LeftBehindItem> {{related, Reason::relatedNotChosen, {}}, {neverOffered, Reason::excluded, {}},
+            {refused, Reason::keptBySafetyRule, {}}, {excluded, Reason::excluded, {}}}));
 }
 
 TEST(LeftBehind, AnAppOfWhichNothingMovedHasNoLines)
@@ -88,5 +100,43 @@ TEST(LeftBehind, AnAppOfWhichNothingMovedHasNoLines)
     RemovalReport report;
     report.skipped.insert(app.url, SkipReason::appRunning());
 
-    EXPECT_TRUE(LeftBehind::of({{.app = app, .paths = {app.url}}}, {row}, report).isEmpty());
+    EXPECT_TRUE(LeftBehind::of(planOf(row, {app.url}), report).isEmpty());
+}
+
+// Leftovers of a removed app go without a bundle, one request per identifier: each tells its own.
+TEST(LeftBehind, LeftoversWithoutABundleAreToldByTheirIdentifier)
+{
+    const QString first = home + u"/Caches/com.gone.first"_s;
+    const QString kept = home + u"/Logs/com.gone.first"_s;
+    const QString second = home + u"/Caches/com.gone.second"_s;
+    const QString secondKept = home + u"/Preferences/com.gone.second.plist"_s;
+    RemovalPlan plan;
+    for (const auto &[id, moved, stays] :
+        {std::tuple {u"com.gone.first"_s, first, kept}, std::tuple {u"com.gone.second"_s, second, secondKept}}) {
+        const AppIdentity gone {.bundleID = id, .name = id};
+        plan.requests.append({.app = gone, .paths = {moved}});
+        plan.leftOut.insert(LeftBehind::keyOf(gone), {{.path = stays, .reason = Reason::unticked, .sharedWith = {}}});
+    }
+    RemovalReport report;
+    report.trashed = {first, second};
+
+    const auto left = LeftBehind::of(plan, report);
+
+    EXPECT_EQ(left.value(u"com.gone.first"_s), (QList<LeftBehindItem> {{kept, Reason::unticked, {}}}));
+    EXPECT_EQ(left.value(u"com.gone.second"_s), (QList<LeftBehindItem> {{secondKept, Reason::unticked, {}}}));
+}
+
+// An item one app left out that another app of the same removal moved is not left behind.
+TEST(LeftBehind, WhatAnotherRequestMovedIsNotLeftBehind)
+{
+    const QString shared = home + u"/Group Containers/TEAM.shared"_s;
+    const AppRow row {.app = app, .scan = LeftoverScan {.items = {{shared, LeftoverKind::shared(u"Other"_s), {}}}}};
+    RemovalPlan plan = planOf(row, {app.url});
+    const AppIdentity other {
+        .url = u"/Applications/Other.app"_s, .bundleID = u"com.example.other"_s, .name = u"Other"_s};
+    plan.requests.append({.app = other, .paths = {other.url, shared}});
+    RemovalReport report;
+    report.trashed = {app.url, other.url, shared};
+
+    EXPECT_TRUE(LeftBehind::of(plan, report).isEmpty());
 }

@@ -1,12 +1,14 @@
 #include "Views/LeftBehindSection.h"
 
 #include "Design/UxFigLabel.h"
+#include "Design/UxLabel.h"
 #include "Design/UxLinkButton.h"
 #include "Design/UxMinorCardFrame.h"
 #include "LanguageScope.h"
 #include "Records/AppRow.h"
 #include "Views/ConfirmSheet.h"
 #include "Views/ResultView.h"
+#include "Views/TrashedAppsSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +87,51 @@ TEST(LeftBehindSection, TheConfirmationSaysHelpersEndOnlyWhenAnAppMoves)
     RemovalPlan leftoversOnly;
     leftoversOnly.add(row, {home + u"/Library/Caches/com.example.app"_s});
     EXPECT_FALSE(ConfirmSheet(leftoversOnly).stops());
+}
+
+// Leftovers of an app in the Trash move without a bundle: the sheet says that a moved job stops
+// when it offers one.
+TEST(LeftBehindSection, TheTrashSheetSaysMovedJobsStopWhenItOffersOne)
+{
+    const LanguageScope language(Lang::en);
+    const QString agent = home + u"/Library/LaunchAgents/com.example.app.agent.plist"_s;
+    const QString cache = home + u"/Library/Caches/com.example.app"_s;
+    const auto rowWith = [](const QStringList &paths) {
+        AppRow row {.app = example, .scan = LeftoverScan {}};
+        for (const QString &path : paths)
+            row.scan->items.append({path, LeftoverKind::exact(), {}});
+        return row;
+    };
+    const TrashedAppsSheet withJob({rowWith({cache, agent})}, home);
+    ASSERT_TRUE(withJob.stops());
+    EXPECT_EQ(withJob.stops()->text(), u"The background jobs that move are stopped."_s);
+    EXPECT_TRUE(withJob.accessibleDescription().endsWith(withJob.stops()->text()));
+    EXPECT_FALSE(TrashedAppsSheet({rowWith({cache})}, home).stops());
+}
+
+// What was running and stopped is said once, counted, in both languages; nothing stopped says nothing.
+TEST(LeftBehindSection, TheResultSaysWhatItStopped)
+{
+    RemovalReport report = reportLeaving();
+    report.endedHelpers = {example.url + u"/Contents/Library/LoginItems/Helper.app/Contents/MacOS/Helper"_s};
+    report.stoppedJobs = {home + u"/Library/LaunchAgents/com.example.app.agent.plist"_s};
+    const struct {
+        Lang lang;
+        QString text;
+    } cases[] {
+        {Lang::en, u"Stopped 2 background processes of the removed apps."_s},
+        {Lang::ko, u"지운 앱의 백그라운드 프로세스 2개를 멈췄습니다."_s},
+    };
+    for (const auto &c : cases) {
+        const LanguageScope language(c.lang);
+        const ResultView view(report, 100, home);
+        ASSERT_TRUE(view.stoppedNote());
+        EXPECT_EQ(view.stoppedNote()->text(), c.text);
+    }
+    const LanguageScope language(Lang::en);
+    report.endedHelpers.clear();
+    EXPECT_EQ(
+        ResultView(report, 100, home).stoppedNote()->text(), u"Stopped 1 background process of the removed apps."_s);
+    report.stoppedJobs.clear();
+    EXPECT_FALSE(ResultView(report, 100, home).stoppedNote());
 }

@@ -55,8 +55,13 @@ TEST(OrphansFlow, TickedLeftoversOfARemovedAppGoThroughTheRemovalAndComeBack)
     ASSERT_TRUE(spinUntil([&] { return window.model().phase().kind == AppListPhase::Case::done; }, 15000));
     EXPECT_EQ(window.trash().trashed().keys(), QStringList {cache});
     EXPECT_TRUE(QFileInfo::exists(preferences));
+    // What stayed is told under the removed app's identifier.
+    const QMap<QString, QList<LeftBehindItem>> left {
+        {u"com.gone.editor"_s, {{.path = preferences, .reason = LeftBehindItem::Reason::unticked, .sharedWith = {}}}}};
+    EXPECT_EQ(window.model().phase().report.leftBehind, left);
 
-    ASSERT_TRUE(window.view().resultView() && window.view().resultView()->putBackButton());
+    ASSERT_TRUE(window.view().resultView() && window.view().resultView()->leftBehind());
+    ASSERT_TRUE(window.view().resultView()->putBackButton());
     window.view().resultView()->putBackButton()->click();
     EXPECT_TRUE(spinUntil([&] { return TreeSnapshot::take(window.mac().root()) == before; }, 15000));
 }

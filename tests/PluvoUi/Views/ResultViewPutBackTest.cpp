@@ -99,4 +99,24 @@ TEST(ResultViewPutBack, SaysWhenEverythingCameBackOrNothingWasDone)
     EXPECT_FALSE(again.trashNote()->isHidden());
 }
 
+// Putting back does not start again what the removal stopped, and says so only when it stopped something.
+TEST(ResultViewPutBack, SaysItRestartsNothingThatWasStopped)
+{
+    const LanguageScope language(Lang::en);
+    const auto says = [](const ResultView &view) {
+        const QList<UxLabel *> labels = view.findChildren<UxLabel *>();
+        return std::any_of(labels.cbegin(), labels.cend(),
+            [](const UxLabel *label) { return label->text().startsWith(u"Putting back restarts nothing"_s); });
+    };
+    RemovalReport stopped = journaledReport();
+    stopped.stoppedJobs = {home + u"/Library/LaunchAgents/com.example.app.agent.plist"_s};
+    for (const auto &[report, expected] : {std::pair {stopped, true}, std::pair {journaledReport(), false}}) {
+        ResultView view(report, 100, home);
+        view.offerPutBack();
+        EXPECT_FALSE(says(view)) << "not before putting back";
+        view.showPutBack({.kind = PutBackReport::Case::done, .putBack = {cache, bundle}});
+        EXPECT_EQ(says(view), expected);
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "Platform/RemovalJournal.h"
 #include "Views/PathCheckBox.h"
 #include "Views/PathLine.h"
+#include "Views/ResultView.h"
 #include "Views/TrashedAppsSheet.h"
 #include "WindowHarness.h"
 
@@ -72,6 +73,17 @@ TEST(TrashArrivals, ABundleRenamedIntoTheTrashBringsASheetThatMovesTheTickedItem
     journaled.sort();
     EXPECT_EQ(journaled, moved);
     EXPECT_EQ(window.view().trashedSheet(), nullptr) << "our own moves into the Trash bring no sheet";
+
+    // The app is not in the list, yet the result tells what of it stayed and why.
+    const QMap<QString, QList<LeftBehindItem>> left = window.model().phase().report.leftBehind;
+    ASSERT_EQ(left.keys(), QStringList {QFileInfo(files + u"/Alpha.app"_s).canonicalFilePath()});
+    QMap<QString, LeftBehindItem::Reason> reasons;
+    for (const LeftBehindItem &item : left.first())
+        reasons.insert(item.path, item.reason);
+    EXPECT_EQ(reasons.value(window.alphaSupport()), LeftBehindItem::Reason::unticked);
+    EXPECT_EQ(reasons.values().count(LeftBehindItem::Reason::needsAdministrator), 1) << "the system item";
+    ASSERT_TRUE(window.view().resultView());
+    EXPECT_TRUE(window.view().resultView()->leftBehind());
 }
 
 TEST(TrashArrivals, ArrivalsTogetherMakeOneSheetAndAnUpdatersReplacementIsLeftAlone)
