@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,10 @@ TEST(CliExclusions, OrphansRemoveLeavesAnExcludedItem)
     ASSERT_EQ(removed.exitCode, 0) << removed.err.toStdString();
     EXPECT_EQ(removed.json()[u"plan"_s][u"pathCount"_s].toInt(), 1);
     EXPECT_EQ(planPaths(removed.json()), QStringList {preferences}) << "the plan lists only what it moves";
+    const QJsonArray left = removed.json()[u"report"_s][u"leftBehind"_s][u"com.gone.editor"_s].toArray();
+    ASSERT_EQ(left.size(), 1) << QJsonDocument(removed.json()).toJson().toStdString();
+    EXPECT_EQ(left[0][u"path"_s].toString(), cache);
+    EXPECT_EQ(left[0][u"reason"_s].toString(), u"excluded"_s) << "told as excluded, not as unticked";
     EXPECT_EQ(trash.trashed().keys(), QStringList {preferences});
     EXPECT_TRUE(QFileInfo(cache).isDir());
 }

@@ -152,6 +152,9 @@ TEST(NeverOffer, AnOrphanFromTheKeyboardStaysInItsGroupAndTheOtherStillGoes)
     ASSERT_TRUE(spinUntil([&] { return window.model().phase().kind == AppListPhase::Case::done; }, 15000));
     EXPECT_EQ(window.trash().trashed().keys(), QStringList {preferences});
     EXPECT_TRUE(QFileInfo(cache).isDir());
+    EXPECT_EQ(window.model().phase().report.leftBehind.value(u"com.gone.editor"_s),
+        (QList<LeftBehindItem> {{.path = cache, .reason = LeftBehindItem::Reason::excluded, .sharedWith = {}}}))
+        << "the result tells it stayed because it is excluded";
 }
 
 TEST(NeverOffer, AnItemOfTheTrashArrivalsSheetStaysWhileTheRestMoves)
@@ -184,6 +187,10 @@ TEST(NeverOffer, AnItemOfTheTrashArrivalsSheetStaysWhileTheRestMoves)
     ASSERT_TRUE(spinUntil([&] { return window.model().phase().kind == AppListPhase::Case::done; }, 15000));
     EXPECT_TRUE(QFileInfo(window.alphaSupport()).isDir());
     EXPECT_TRUE(window.trash().trashed().contains(window.alphaCache()));
+    const QList<LeftBehindItem> left = window.model().phase().report.leftBehind.value(files + u"/Alpha.app"_s);
+    EXPECT_TRUE(left.contains(
+        LeftBehindItem {.path = window.alphaSupport(), .reason = LeftBehindItem::Reason::excluded, .sharedWith = {}}))
+        << left.size();
 }
 
 TEST(NeverOffer, ADamagedListTakesNoNewItemIsNeverOverwrittenAndStopsEveryRemoval)
