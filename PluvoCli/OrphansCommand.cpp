@@ -1,6 +1,7 @@
 #include "OrphansCommand.h"
 
 #include "CliJson.h"
+#include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/ListWording.h"
@@ -15,23 +16,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QJsonObject groupJson(const OrphanGroup &group, const std::optional<QMap<QString, qint64>> &sizes)
+QJsonObject groupJson(
+    const OrphanGroup &group, const std::optional<QMap<QString, qint64>> &sizes, const AppListModel &model)
 {
     QJsonArray items;
+    QStringList excluded;
     for (const OrphanItem &item : group.items) {
         QJsonObject entry {{u"path"_s, item.url}, {u"reason"_s, CliJson::reason(item.reason)}};
         if (sizes)
             entry.insert(u"bytes"_s, sizes->value(item.url, 0));
         items.append(entry);
+        if (model.isExcluded(item.url))
+            excluded.append(item.url);
     }
-    QJsonObject result {{u"identifier"_s, group.identifier}, {u"items"_s, items}};
+    QJsonObject result {{u"identifier"_s, group.identifier}, {u"items"_s, items},
+        {u"excluded"_s, QJsonArray::fromStringList(excluded)}};
     if (sizes)
         result.insert(u"bytes"_s, OrphanFinder::bytesOf(group, *sizes));
     return result;
 }
 
-void printGroups(
-    CliConsole &console, const QList<OrphanGroup> &groups, const std::optional<QMap<QString, qint64>> &sizes)
+void printGroups(CliConsole &console, const QList<OrphanGroup> &groups,
+    const std::optional<QMap<QString, qint64>> &sizes, const AppListModel &model)
 {
     if (groups.isEmpty()) {
         console.print(L(u"지운 앱이 남긴 파일이 없습니다"_s, u"No leftovers of removed apps were found"_s));
@@ -42,8 +48,13 @@ void printGroups(
         table.append(sizes ? QStringList {group.identifier, Format::bytes(OrphanFinder::bytesOf(group, *sizes))}
                            : QStringList {group.identifier});
         for (const OrphanItem &item : group.items) {
-            table.append(sizes ? QStringList {u"  "_s + item.url, Format::bytes(sizes->value(item.url, 0))}
-                               : QStringList {u"  "_s + item.url});
+            // An item on the list of items never to offer stays, and says so where its size would be.
+            if (model.isExcluded(item.url))
+                table.append({u"  "_s + item.url, ExclusionWording::stayNote()});
+            else if (sizes)
+                table.append({u"  "_s + item.url, Format::bytes(sizes->value(item.url, 0))});
+            else
+                table.append({u"  "_s + item.url});
         }
     }
     console.table(table);
@@ -54,6 +65,9 @@ QJsonObject planJson(const RemovalPlan &plan, const QList<OrphanGroup> &groups)
     QJsonArray items;
     for (const OrphanGroup &group : groups) {
         for (const OrphanItem &item : group.items) {
+            // What vetting took out (an excluded item) is no part of the plan.
+            if (!plan.sizes.contains(item.url))
+                continue;
             items.append(QJsonObject {{u"path"_s, item.url}, {u"identifier"_s, group.identifier},
                 {u"reason"_s, CliJson::reason(item.reason)}, {u"bytes"_s, plan.sizes.value(item.url, 0)}});
         }
@@ -80,7 +94,8 @@ QCoro::Task<CliExit> removeGroups(
             chosen.append(*group);
     }
     // Items never to offer stay out of the plan from the start.
-    const VettedPlan vetted = session.model().vetPlan(OrphanSearch::plan(chosen, sizes));
+    const VettedPlan vetted
+        = session.model().vetPlan(OrphanSearch::plan(chosen, sizes, {}, session.model().excludedPaths()));
     if (!vetted.refusal.isEmpty()) {
         console.error(L(u"아무것도 옮기지 않았습니다: "_s, u"nothing moved: "_s) + vetted.refusal);
         co_return CliExit::incomplete;
@@ -89,7 +104,7 @@ QCoro::Task<CliExit> removeGroups(
     const QJsonObject planned = planJson(plan, chosen);
     if (!json) {
         console.print(RemovalWording::confirmHeadline(plan));
-        printGroups(console, chosen, sizes);
+        printGroups(console, chosen, sizes, session.model());
         console.print(RemovalWording::confirmNote());
     }
     if (arguments.has(u"dry-run"_s)) {
@@ -165,10 +180,10 @@ QCoro::Task<CliExit> runOrphans(CliSession &session, CliArguments arguments)
     if (arguments.has(u"json"_s)) {
         QJsonArray entries;
         for (const OrphanGroup &group : groups)
-            entries.append(groupJson(group, sizes));
+            entries.append(groupJson(group, sizes, session.model()));
         console.printData(CliJson::text({{u"orphans"_s, entries}}));
     } else {
-        printGroups(console, groups, sizes);
+        printGroups(console, groups, sizes, session.model());
     }
     co_return CliExit::ok;
 }

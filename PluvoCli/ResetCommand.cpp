@@ -105,9 +105,13 @@ QCoro::Task<CliExit> runReset(CliSession &session, CliArguments arguments)
     plan.reset = true;
     for (const QString &id : *ids) {
         if (const AppRow *row = session.row(id)) {
-            builders.append(ResetPlanBuilder(*row, session.paths().home));
+            builders.append(ResetPlanBuilder(*row, session.paths().home, model.excludedPaths()));
             plan.add(*row, builders.constLast().tickedPaths());
         }
+    }
+    if (const QString refusal = model.vetPlan(plan).refusal; !refusal.isEmpty()) {
+        console.error(L(u"아무것도 옮기지 않았습니다: "_s, u"nothing moved: "_s) + refusal);
+        co_return CliExit::incomplete;
     }
     if (plan.requests.isEmpty()) {
         if (json)

@@ -1,6 +1,7 @@
 #include "ScanCommand.h"
 
 #include "CliJson.h"
+#include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Language/LeftoverWording.h"
 #include "SkippedNotice.h"
@@ -11,7 +12,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QJsonObject scanJson(const AppRow &row, bool sizes)
+// The found and related items of `row` on the list of items never to offer, in scan order.
+QStringList excludedOf(const AppRow &row, const AppListModel &model)
+{
+    QStringList excluded;
+    for (const Leftover &item : row.scan->items) {
+        if (item.isSelectable() && model.isExcluded(item.url))
+            excluded.append(item.url);
+    }
+    for (const RelatedLeftover &item : row.scan->related) {
+        if (model.isExcluded(item.url))
+            excluded.append(item.url);
+    }
+    return excluded;
+}
+
+QJsonObject scanJson(const AppRow &row, bool sizes, const QStringList &excluded)
 {
     QJsonArray items;
     for (const Leftover &item : row.scan->items) {
@@ -34,10 +50,12 @@ QJsonObject scanJson(const AppRow &row, bool sizes)
         {u"skippedForPermission"_s, row.scan->skippedForPermission}, {u"related"_s, related}};
     if (sizes)
         scan.insert(u"bundleBytes"_s, row.bytes.value(row.id(), 0));
+    scan.insert(u"excluded"_s, QJsonArray::fromStringList(excluded));
     return scan;
 }
 
-void printScan(CliConsole &console, const AppRow &row, bool sizes, const QString &skippedNotice)
+void printScan(
+    CliConsole &console, const AppRow &row, bool sizes, const QStringList &excluded, const QString &skippedNotice)
 {
     const auto sized = [&](const QString &path) {
         return sizes ? QStringList {u"    "_s + path, Format::bytes(row.bytesOf(path))}
@@ -46,7 +64,7 @@ void printScan(CliConsole &console, const AppRow &row, bool sizes, const QString
     const auto group = [&](const QString &title, LeftoverKind::Case kind, QList<QStringList> &table) {
         bool titled = false;
         for (const Leftover &item : row.scan->items) {
-            if (item.kind.kind != kind)
+            if (item.kind.kind != kind || excluded.contains(item.url))
                 continue;
             if (!titled)
                 table.append({u"  "_s + title});
@@ -70,10 +88,21 @@ void printScan(CliConsole &console, const AppRow &row, bool sizes, const QString
         leftTitled = true;
         table.append({u"    "_s + item.url, LeftoverWording::leftInPlaceNote(item.kind)});
     }
-    if (!row.scan->related.isEmpty())
-        table.append({u"  "_s + LeftoverWording::relatedGroupTitle() + u" — "_s + LeftoverWording::relatedNote()});
-    for (const RelatedLeftover &item : row.scan->related)
+    for (const QString &path : excluded) {
+        if (!leftTitled)
+            table.append({u"  "_s + LeftoverWording::leftInPlaceTitle()});
+        leftTitled = true;
+        table.append({u"    "_s + path, ExclusionWording::stayNote()});
+    }
+    bool relatedTitled = false;
+    for (const RelatedLeftover &item : row.scan->related) {
+        if (excluded.contains(item.url))
+            continue;
+        if (!relatedTitled)
+            table.append({u"  "_s + LeftoverWording::relatedGroupTitle() + u" — "_s + LeftoverWording::relatedNote()});
+        relatedTitled = true;
         table.append(sized(item.url) << LeftoverWording::reason(item.reason));
+    }
     console.table(table);
     if (row.scan->skippedForPermission)
         console.print(u"  "_s + skippedNotice);
@@ -98,12 +127,13 @@ QCoro::Task<CliExit> runScan(CliSession &session, CliArguments arguments)
         const AppRow *row = session.row(ids->at(i));
         if (!row || !row->scan)
             continue;
+        const QStringList excluded = excludedOf(*row, session.model());
         if (json) {
-            scans.append(scanJson(*row, sizes));
+            scans.append(scanJson(*row, sizes, excluded));
         } else {
             if (i > 0)
                 session.console().print({});
-            printScan(session.console(), *row, sizes, skippedNotice);
+            printScan(session.console(), *row, sizes, excluded, skippedNotice);
         }
     }
     if (json)

@@ -3,6 +3,7 @@
 #include "Leftovers/DiskSize.h"
 #include "Leftovers/OrphanFinder.h"
 #include "Model/LeftoverOwners.h"
+#include "Model/PlanVetting.h"
 #include "Platform/ProtectedApps.h"
 #include "Platform/TrashedApps.h"
 #include "Removal/LeftBehind.h"
@@ -50,13 +51,18 @@ QCoro::Task<QMap<QString, qint64>> sizes(QList<OrphanGroup> groups)
     co_return result;
 }
 
-RemovalPlan plan(const QList<OrphanGroup> &groups, const QMap<QString, qint64> &sizes, const QSet<QString> &unticked)
+RemovalPlan plan(const QList<OrphanGroup> &groups, const QMap<QString, qint64> &sizes, const QSet<QString> &unticked,
+    const QStringList &excluded)
 {
     RemovalPlan plan;
     for (const OrphanGroup &group : groups) {
         QStringList paths;
         QList<LeftBehindItem> left;
         for (const OrphanItem &item : group.items) {
+            if (PlanVetting::isExcluded(item.url, excluded)) {
+                left.append({.path = item.url, .reason = LeftBehindItem::Reason::excluded, .sharedWith = {}});
+                continue;
+            }
             if (unticked.contains(item.url)) {
                 left.append({.path = item.url, .reason = LeftBehindItem::Reason::unticked, .sharedWith = {}});
                 continue;

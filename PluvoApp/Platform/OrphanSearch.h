@@ -22,8 +22,9 @@ QCoro::Task<QList<OrphanGroup>> find(PluvoEnvironment::Paths paths, bool canRead
 QCoro::Task<QMap<QString, qint64>> sizes(QList<OrphanGroup> groups);
 
 /// A removal of the items of the groups, one request per group of which something goes; no bundle
-/// goes with them. The `unticked` items stay, and the result says so.
-RemovalPlan plan(
-    const QList<OrphanGroup> &groups, const QMap<QString, qint64> &sizes, const QSet<QString> &unticked = {});
+/// goes with them. The `unticked` items and those never to offer (`PlanVetting::isExcluded` of
+/// `excluded`) stay, and the result says so.
+RemovalPlan plan(const QList<OrphanGroup> &groups, const QMap<QString, qint64> &sizes,
+    const QSet<QString> &unticked = {}, const QStringList &excluded = {});
 
 } // namespace OrphanSearch

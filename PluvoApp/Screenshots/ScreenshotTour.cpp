@@ -26,11 +26,14 @@
 #include "Views/SortPicker.h"
 #include "Views/TrashedAppsSheet.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -197,6 +200,36 @@ QImage withSheet(const QImage &window, SheetHost &sheet)
     return composed;
 }
 
+// The window with an open menu or list drawn where it pops up over it.
+QImage withMenu(const QImage &window, const QWidget &view, QWidget *menu)
+{
+    if (!menu || !menu->isVisible())
+        return window;
+    QImage composed = window;
+    QPainter painter(&composed);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(menu->pos() - view.mapToGlobal(QPoint(0, 0)), QSizeF(menu->size()));
+    for (int ring = Config::shadowRadius / 2; ring > 0; --ring) {
+        QPainterPath shadow;
+        shadow.addRoundedRect(area.adjusted(-ring, -ring + 2, ring, ring + 2), ring, ring);
+        painter.fillPath(shadow, QColor(0, 0, 0, 8));
+    }
+    painter.drawPixmap(area.topLeft(), menu->grab());
+    return composed;
+}
+
+// The first line of the detail pane that can be kept from being offered again.
+PathLine *firstExcludable(const MainView &view)
+{
+    for (const DetailSection *section : view.detailView()->sections()) {
+        for (PathLine *line : section->pathLines()) {
+            if (line->isExcludable())
+                return line;
+        }
+    }
+    return nullptr;
+}
+
 template<typename Control>
 QWidget *firstShown(const QWidget &view)
 {
@@ -238,6 +271,10 @@ bool ScreenshotTour::shoot(MainView &view, const QString &state, Lang lang, Mome
         image = withSheet(image, *view.resetController()->host());
         if (TrashedAppsSheet *trashed = view.trashedSheet())
             image = withSheet(image, *qobject_cast<SheetHost *>(trashed->parentWidget()));
+        if (m_menuLine)
+            image = withMenu(image, view, m_menuLine->menu());
+        if (m_popup)
+            image = withMenu(image, view, m_popup);
         const QString file
             = m_folder.filePath(state + u'-' + lang.rawValue() + (dark ? u"-dark"_s : u"-light"_s) + u".png"_s);
         if (!image.save(file))
@@ -356,14 +393,48 @@ bool ScreenshotTour::run(Lang lang)
     if (!shoot(view, u"empty-search"_s, lang))
         return false;
     model.setQuery(QString());
+    // The sort control as the keyboard leaves it, then with its list of orders open.
+    SortPicker *picker = view.listView()->filterBar()->sortPicker();
+    view.setAttribute(Qt::WA_KeyboardFocusChange);
     model.setSort(ListSort::size);
-    view.listView()->filterBar()->sortPicker()->setFocus(Qt::TabFocusReason);
+    picker->setSort(ListSort::size);
+    picker->setFocus(Qt::TabFocusReason);
     if (!shoot(view, u"sorted"_s, lang))
         return false;
+    picker->showPopup();
+    m_popup = picker->view()->window();
+    const bool openShot = shoot(view, u"sort-open"_s, lang);
+    picker->hidePopup();
+    m_popup = nullptr;
+    view.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    if (!openShot)
+        return false;
     model.setSort(ListSort::name);
+    picker->setSort(ListSort::name);
+
+    // An item chosen never to be offered, from its line's menu: it joins what stays, and the reset
+    // of its app shows it staying too.
+    const QString resetApp = richestRows(model, 1).first();
+    model.toggle(resetApp);
+    model.focus(resetApp);
+    settle();
+    m_menuLine = firstExcludable(view);
+    if (!m_menuLine)
+        return false;
+    m_menuLine->checkBox()->setFocus(Qt::TabFocusReason);
+    const QPoint box = m_menuLine->checkBox()->geometry().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, box, m_menuLine->mapToGlobal(box));
+    QApplication::sendEvent(m_menuLine, &menuKey);
+    if (!m_menuLine->menu() || !shoot(view, u"never-offer-menu"_s, lang))
+        return false;
+    m_menuLine->menu()->activeAction()->trigger();
+    m_menuLine = nullptr;
+    if (!spinUntil([&] { return !model.excludedPaths().isEmpty(); }) || !shoot(view, u"excluded"_s, lang))
+        return false;
+    model.toggle(resetApp);
 
     ResetController &reset = *view.resetController();
-    reset.request(richestRows(model, 1).first());
+    reset.request(resetApp);
     if (!spinUntil([&] { return reset.sheet() != nullptr; }) || !shoot(view, u"reset"_s, lang))
         return false;
     reset.sheet()->confirmButton()->click();

@@ -7,15 +7,18 @@
 
 class DemoMac;
 class MainView;
+class PathLine;
+class QWidget;
 
 /// Walks the window through its main states on a generated sample Mac, as a person would use it,
 /// and saves each state as a PNG file in light and dark appearance: the Full Disk Access sheet
 /// at start-up, the unused list with its summary, the detail pane of two picked apps, the
 /// confirmation sheet, the removal under way, the result with problems, the empty states, the list
-/// sorted by size, the reset sheet and its result, the focus ring on each kind of control,
-/// protected rows, the leftovers of removed apps, the group of related items, the result with
-/// what was left behind and after putting back, the sheet about an app moved to the Trash by hand,
-/// and the result with nothing moved.
+/// sorted by size with the sort control focused and open, a path line's "Never offer this item" and
+/// the item then among what stays, the reset sheet and its result, the focus ring on each kind of
+/// control, protected rows, the leftovers of removed apps, the group of related items, the result
+/// with what was left behind and after putting back, the sheet about an app moved to the Trash by
+/// hand, and the result with nothing moved.
 class ScreenshotTour final
 {
 public:
@@ -39,4 +42,8 @@ private:
 
     QDir m_folder;
     QStringList m_files;
+    /// The path line whose menu is up, drawn over the window in the shots while it is.
+    PathLine *m_menuLine = nullptr;
+    /// The sort control's open list, drawn over the window in the shots while it is up.
+    QWidget *m_popup = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "Screenshots/ScreenshotTour.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -12,10 +14,13 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // What the tour moves stays in the sample Mac's own Trash.
+    // What the tour moves stays in the sample Mac's own Trash, and the settings it reads and writes
+    // (the order, the items never to offer) are its own, never the person's.
     qunsetenv("XDG_DATA_HOME");
-    // And what it protects is written in the sample Mac's own settings.
-    qunsetenv("XDG_CONFIG_HOME");
+    const QTemporaryDir config;
+    if (!config.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
     if (app.arguments().size() != 2) {
         QTextStream(stderr) << "usage: pluvo-screenshots FOLDER\n";

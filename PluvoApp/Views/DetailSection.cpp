@@ -6,12 +6,15 @@
 #include "Design/UxLabel.h"
 #include "Design/UxLinkButton.h"
 #include "Design/UxSpinner.h"
+#include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
-#include "Views/LeftInPlaceGroup.h"
+#include "Model/PlanVetting.h"
 #include "Views/PathLine.h"
 #include "Views/RelatedGroup.h"
+#include "Views/ShowInFinderLink.h"
+#include "Views/StayingLine.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -45,11 +48,11 @@ QVBoxLayout *group(QVBoxLayout *parent, const QString &title)
     return box;
 }
 
-QList<Leftover> itemsOf(const QList<Leftover> &items, LeftoverKind::Case kind)
+QList<Leftover> itemsOf(const QList<Leftover> &items, LeftoverKind::Case kind, const QStringList &excluded)
 {
     QList<Leftover> found;
     for (const Leftover &item : items) {
-        if (item.kind.kind == kind)
+        if (item.kind.kind == kind && !PlanVetting::isExcluded(item.url, excluded))
             found.append(item);
     }
     return found;
@@ -57,10 +60,11 @@ QList<Leftover> itemsOf(const QList<Leftover> &items, LeftoverKind::Case kind)
 
 } // namespace
 
-DetailSection::DetailSection(const AppRow &row, QString home, QWidget *parent)
+DetailSection::DetailSection(const AppRow &row, QString home, const QStringList &excluded, QWidget *parent)
     : QWidget(parent)
     , m_id(row.id())
     , m_home(std::move(home))
+    , m_excluded(excluded)
     , m_name(new UxLabel(row.app.name, uxFont(UxTextStyle::title3, QFont::Bold), uxInk(), this))
     , m_notSelected(new UxLabel(L(u"선택 안 됨"_s, u"Not selected"_s), UxTextStyle::caption, uxMuted(), this))
     , m_size(new UxLabel({}, UxTextStyle::title3, uxInk(), this))
@@ -103,17 +107,33 @@ PathLine *DetailSection::addPathLine(
     auto *line = new PathLine(path, Format::tildePath(path, m_home), note, reason, this);
     connect(line, &PathLine::checkedChanged, this,
         [this](const QString &changed, bool checked) { Q_EMIT checkedChanged(changed, m_id, checked); });
+    connect(line, &PathLine::exclusionRequested, this, &DetailSection::exclusionRequested);
     group->addWidget(line);
     return line;
 }
 
-void DetailSection::setRow(const AppRow &row, bool selected)
+QList<StayingLine *> DetailSection::stayingLines() const
+{
+    return m_groups->findChildren<StayingLine *>();
+}
+
+void DetailSection::connectLine(PathLine *line)
+{
+    connect(line, &PathLine::checkedChanged, this,
+        [this](const QString &changed, bool checked) { Q_EMIT checkedChanged(changed, m_id, checked); });
+    connect(line, &PathLine::exclusionRequested, this, &DetailSection::exclusionRequested);
+    m_lines.append(line);
+}
+
+void DetailSection::setRow(const AppRow &row, bool selected, const QStringList &excluded, qint64 plannedBytes)
 {
     m_name->setText(row.app.name);
     m_notSelected->setVisible(!selected);
-    m_size->setText(Format::bytes(row.totalCheckedBytes()));
-    if (row.scan != m_scan)
+    m_size->setText(Format::bytes(plannedBytes));
+    if (row.scan != m_scan || excluded != m_excluded) {
+        m_excluded = excluded;
         rebuildGroups(row);
+    }
     const QSet<QString> checked = row.checkedPaths();
     for (PathLine *line : std::as_const(m_lines))
         line->setState(checked.contains(line->path()), row.bytesOf(line->path()));
@@ -142,24 +162,33 @@ void DetailSection::rebuildGroups(const AppRow &row)
         return;
     }
     const QList<Leftover> &items = row.scan->items;
-    addGroup(LeftoverWording::exactGroupTitle(), itemsOf(items, LeftoverKind::Case::exact), {});
-    addGroup(LeftoverWording::nameMatchGroupTitle(), itemsOf(items, LeftoverKind::Case::nameMatch),
+    addGroup(LeftoverWording::exactGroupTitle(), itemsOf(items, LeftoverKind::Case::exact, m_excluded), {});
+    addGroup(LeftoverWording::nameMatchGroupTitle(), itemsOf(items, LeftoverKind::Case::nameMatch, m_excluded),
         LeftoverWording::nameMatchNote());
     QList<Leftover> locked;
+    QStringList excluded;
     for (const Leftover &item : items) {
         if (!item.isSelectable())
             locked.append(item);
+        else if (PlanVetting::isExcluded(item.url, m_excluded))
+            excluded.append(item.url);
     }
-    if (!locked.isEmpty())
-        groups->addWidget(new LeftInPlaceGroup(locked, m_home, m_groups));
-    if (!row.scan->related.isEmpty()) {
-        auto *related = new RelatedGroup(row.scan->related, m_home, m_groups);
-        for (PathLine *line : related->lines()) {
-            connect(line, &PathLine::checkedChanged, this,
-                [this](const QString &changed, bool checked) { Q_EMIT checkedChanged(changed, m_id, checked); });
-            m_lines.append(line);
+    QList<RelatedLeftover> related;
+    for (const RelatedLeftover &item : row.scan->related) {
+        if (PlanVetting::isExcluded(item.url, m_excluded))
+            excluded.append(item.url);
+        else
+            related.append(item);
+    }
+    if (!locked.isEmpty() || !excluded.isEmpty())
+        addLeftInPlace(locked, excluded);
+    if (!related.isEmpty()) {
+        auto *group = new RelatedGroup(related, m_home, m_groups);
+        for (PathLine *line : group->lines()) {
+            line->setExcludable(true);
+            connectLine(line);
         }
-        groups->addWidget(related);
+        groups->addWidget(group);
     }
     if (row.scan->skippedForPermission)
         addPermissionNotice();
@@ -173,8 +202,33 @@ void DetailSection::addGroup(const QString &title, const QList<Leftover> &items,
     if (items.isEmpty())
         return;
     QVBoxLayout *box = group(static_cast<QVBoxLayout *>(m_groups->layout()), title);
-    for (const Leftover &item : items)
-        m_lines.append(addPathLine(box, item.url, note, LeftoverWording::reason(item.reason)));
+    for (const Leftover &item : items) {
+        PathLine *line = addPathLine(box, item.url, note, LeftoverWording::reason(item.reason));
+        line->setExcludable(true);
+        m_lines.append(line);
+    }
+}
+
+void DetailSection::addLeftInPlace(const QList<Leftover> &items, const QStringList &excluded)
+{
+    QVBoxLayout *box = group(static_cast<QVBoxLayout *>(m_groups->layout()), LeftoverWording::leftInPlaceTitle());
+    for (const Leftover &item : items) {
+        auto *line = new StayingLine(
+            item.url, Format::tildePath(item.url, m_home), LeftoverWording::leftInPlaceNote(item.kind), m_groups);
+        if (item.kind.kind == LeftoverKind::Case::systemArea)
+            line->addTrailing(ShowInFinderLink::make(item.url, line));
+        box->addWidget(line);
+    }
+    for (const QString &path : excluded) {
+        auto *line = new StayingLine(path, Format::tildePath(path, m_home), ExclusionWording::stayNote(), m_groups);
+        // Only an item on the list by its own path can come off it; one inside an excluded folder
+        // stays with the folder.
+        if (m_excluded.contains(path)) {
+            line->offerInclusion();
+            connect(line, &StayingLine::inclusionRequested, this, &DetailSection::inclusionRequested);
+        }
+        box->addWidget(line);
+    }
 }
 
 void DetailSection::addPermissionNotice()

@@ -98,7 +98,7 @@ void DetailView::refresh()
     for (const AppRow &row : rows) {
         DetailSection *section = m_sections.take(row.id());
         if (!section) {
-            section = new DetailSection(row, m_home, m_sectionsBox);
+            section = new DetailSection(row, m_home, m_model.excludedPaths(), m_sectionsBox);
             // The box shows the model's answer, not the click: a change the model refuses (while a
             // removal runs) publishes nothing, so the box is set back from the model here.
             connect(section, &DetailSection::checkedChanged, this,
@@ -107,8 +107,10 @@ void DetailView::refresh()
                     refresh();
                 });
             connect(section, &DetailSection::openAccessRequested, this, &DetailView::openAccessRequested);
+            connect(section, &DetailSection::exclusionRequested, this, &DetailView::exclusionRequested);
+            connect(section, &DetailSection::inclusionRequested, this, &DetailView::inclusionRequested);
         }
-        section->setRow(row, m_model.selected().contains(row.id()));
+        section->setRow(row, m_model.selected().contains(row.id()), m_model.excludedPaths(), m_model.plannedBytes(row));
         kept.insert(row.id(), section);
     }
     qDeleteAll(m_sections);

@@ -36,6 +36,9 @@ Q_SIGNALS:
     void sectionsChanged();
     /// "Turn on" in a section's permission notice.
     void openAccessRequested();
+    /// "Never offer this item" on one of the sections' lines, and "Offer again" beside an excluded one.
+    void exclusionRequested(const QString &path);
+    void inclusionRequested(const QString &path);
 
 protected:
     bool event(QEvent *event) override;

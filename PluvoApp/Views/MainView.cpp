@@ -31,6 +31,7 @@
 #include "Views/BottomBar.h"
 #include "Views/ConfirmSheet.h"
 #include "Views/DetailView.h"
+#include "Views/ExclusionController.h"
 #include "Views/FilterBar.h"
 #include "Views/Hairline.h"
 #include "Views/OrphansView.h"
@@ -141,6 +142,11 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     connect(m_orphansAction, &QAction::triggered, this, &MainView::showOrphans);
     connect(
         m_orphansView, &OrphansView::removeRequested, this, [this](const RemovalPlan &plan) { setPendingPlan(plan); });
+    m_exclusions = new ExclusionController(*m_model, m_paths.home, this);
+    connect(m_exclusions, &ExclusionController::notice, this, &MainView::showNotice);
+    connect(m_exclusions, &ExclusionController::excludedChanged, this, &MainView::applyExclusions);
+    connect(m_orphansView, &OrphansView::exclusionRequested, m_exclusions, &ExclusionController::exclude);
+    connect(m_orphansView, &OrphansView::inclusionRequested, m_exclusions, &ExclusionController::include);
     layout->addWidget(m_phases, 1);
 
     m_confirmSheet = new SheetHost(this);
@@ -192,9 +198,18 @@ void MainView::readExclusions()
 {
     const Exclusions::Reading excluded = Exclusions::read(Exclusions::fileOf(m_paths.home));
     if (excluded.isUsable())
-        m_model->setExcluded(excluded.paths);
+        applyExclusions(excluded.paths);
     else
         showNotice(excluded.problem);
+}
+
+void MainView::applyExclusions(const QStringList &paths)
+{
+    m_model->setExcluded(paths);
+    m_orphansView->setExcluded(paths);
+    // The sheet is made again with its ticks, so the item joins what stays.
+    if (const TrashedAppsSheet *shown = trashedSheet())
+        showTrashed(shown->rows());
 }
 
 MainView::~MainView()
@@ -256,6 +271,8 @@ QWidget *MainView::buildPanes()
         ListSortSetting::write(ListSortSetting::fileOf(m_paths.home), sort);
     });
     connect(m_detailView, &DetailView::openAccessRequested, this, &MainView::showAccess);
+    connect(m_detailView, &DetailView::exclusionRequested, m_exclusions, &ExclusionController::exclude);
+    connect(m_detailView, &DetailView::inclusionRequested, m_exclusions, &ExclusionController::include);
     // Tab reaches the files before the button that moves them.
     connect(m_detailView, &DetailView::sectionsChanged, this,
         [this] { QWidget::setTabOrder(m_detailView->lastFocusable(), m_bottomBar->removeButton()); });
@@ -638,7 +655,7 @@ void MainView::handleTrashArrivals(const QStringList &bundles)
                 co_return;
             if (row && row->scan
                 && std::any_of(row->scan->items.cbegin(), row->scan->items.cend(),
-                    [](const Leftover &item) { return item.isSelectable(); }))
+                    [&](const Leftover &item) { return item.isSelectable() && !view->m_model->isExcluded(item.url); }))
                 left.append(*row);
         }
         if (view && !left.isEmpty())
@@ -658,8 +675,10 @@ void MainView::showTrashed(QList<AppRow> rows)
         }
         rows = merged;
     }
-    auto *sheet = new TrashedAppsSheet(rows, m_paths.home, m_trashedHost);
+    auto *sheet = new TrashedAppsSheet(rows, m_paths.home, m_model->excludedPaths(), m_trashedHost);
     connect(sheet, &TrashedAppsSheet::kept, this, &MainView::closeTrashed);
+    connect(sheet, &TrashedAppsSheet::exclusionRequested, m_exclusions, &ExclusionController::exclude);
+    connect(sheet, &TrashedAppsSheet::inclusionRequested, m_exclusions, &ExclusionController::include);
     connect(sheet, &TrashedAppsSheet::confirmed, this, [this, sheet] {
         const std::optional<RemovalPlan> plan = sheet->plan();
         closeTrashed();

@@ -17,6 +17,7 @@ class AppListView;
 class QAction;
 class BottomBar;
 class DetailView;
+class ExclusionController;
 class OrphansView;
 class QLineEdit;
 class QStackedWidget;
@@ -85,6 +86,8 @@ public:
     Announcer *announcer() const { return m_announcer; }
     /// Offers and runs the reset of one app from its row.
     ResetController *resetController() const { return m_reset; }
+    /// Puts the items chosen never to be offered on their list.
+    ExclusionController *exclusionController() const { return m_exclusions; }
 
 public Q_SLOTS:
     /// The bar's remove action: the model's plan becomes the pending plan (none, no sheet).
@@ -127,6 +130,8 @@ private:
     bool refusesRemoval(const RemovalPlan &plan);
     /// Takes the items never to offer from their list; a list that cannot be read shows its problem.
     void readExclusions();
+    /// Hands the items never to offer to the model and to the views that list items of their own.
+    void applyExclusions(const QStringList &paths);
     QWidget *buildHeader();
     QWidget *buildPanes();
     void ensurePanes();
@@ -182,5 +187,6 @@ private:
     AppFoldersWatcher *m_appFolders = nullptr;
     QTimer m_reloadRetry; ///< while a reload waits for a sheet or the orphans view to go
     ResetController *m_reset = nullptr;
+    ExclusionController *m_exclusions = nullptr;
     QSet<QString> m_removedIDs; ///< bundle identifiers of the apps our removals moved to the Trash
 };

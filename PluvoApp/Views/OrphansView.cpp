@@ -6,11 +6,13 @@
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
 #include "Design/UxSpinner.h"
+#include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
 #include "Language/ListWording.h"
 #include "Leftovers/OrphanFinder.h"
+#include "Model/PlanVetting.h"
 #include "Platform/OrphanSearch.h"
 #include "Views/BarFrame.h"
 #include "Views/Hairline.h"
@@ -18,10 +20,13 @@
 #include "Views/PathLine.h"
 #include "Views/ScrollBarLook.h"
 #include "Views/ScrollPane.h"
+#include "Views/StayingLine.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -132,10 +137,31 @@ void OrphansView::setGroups(QList<OrphanGroup> groups, QMap<QString, qint64> siz
     m_groups = std::move(groups);
     m_sizes = std::move(sizes);
     m_ticked.clear();
+    rebuild();
+    m_empty->setText(noLeftovers());
+    m_empty->setColor(uxMuted());
+    m_content->setCurrentIndex(m_groups.isEmpty() ? 1 : 2);
+}
+
+void OrphansView::setExcluded(QStringList excluded)
+{
+    if (excluded == m_excluded)
+        return;
+    m_excluded = std::move(excluded);
+    rebuild();
+}
+
+void OrphansView::rebuild()
+{
     m_lines.clear();
+    m_staying.clear();
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
         delete item->widget();
         delete item;
+    }
+    for (const QString &path : QSet<QString>(m_ticked)) {
+        if (PlanVetting::isExcluded(path, m_excluded))
+            m_ticked.remove(path);
     }
     for (const OrphanGroup &group : std::as_const(m_groups)) {
         if (m_listLayout->count() > 0)
@@ -144,14 +170,14 @@ void OrphansView::setGroups(QList<OrphanGroup> groups, QMap<QString, qint64> siz
     }
     m_listLayout->addStretch(1);
     // The items were built after the bar: Tab goes through them first.
-    if (!m_lines.isEmpty()) {
-        QWidget::setTabOrder(m_lines.last()->checkBox(), m_back);
+    const QList<QWidget *> inList = m_list->findChildren<QWidget *>();
+    const auto last = std::find_if(
+        inList.crbegin(), inList.crend(), [](const QWidget *widget) { return widget->focusPolicy() & Qt::TabFocus; });
+    if (last != inList.crend()) {
+        QWidget::setTabOrder(*last, m_back);
         QWidget::setTabOrder(m_back, m_remove);
     }
-    m_empty->setText(noLeftovers());
-    m_empty->setColor(uxMuted());
-    m_content->setCurrentIndex(m_groups.isEmpty() ? 1 : 2);
-    m_remove->setEnabled(false);
+    m_remove->setEnabled(!m_ticked.isEmpty());
 }
 
 void OrphansView::setCannotTell(const QStringList &folders)
@@ -183,9 +209,21 @@ QWidget *OrphansView::buildGroup(const OrphanGroup &group)
     title->setContentsMargins(0, 0, 0, Config::titleGap);
     column->addWidget(title);
     for (const OrphanItem &item : group.items) {
-        auto *line = new PathLine(
-            item.url, Format::tildePath(item.url, m_home), {}, LeftoverWording::reason(item.reason), box);
-        line->setState(false, m_sizes.value(item.url, 0));
+        const QString shown = Format::tildePath(item.url, m_home);
+        if (PlanVetting::isExcluded(item.url, m_excluded)) {
+            auto *staying = new StayingLine(item.url, shown, ExclusionWording::stayNote(), box);
+            if (m_excluded.contains(item.url)) {
+                staying->offerInclusion();
+                connect(staying, &StayingLine::inclusionRequested, this, &OrphansView::inclusionRequested);
+            }
+            column->addWidget(staying);
+            m_staying.append(staying);
+            continue;
+        }
+        auto *line = new PathLine(item.url, shown, {}, LeftoverWording::reason(item.reason), box);
+        line->setState(m_ticked.contains(item.url), m_sizes.value(item.url, 0));
+        line->setExcludable(true);
+        connect(line, &PathLine::exclusionRequested, this, &OrphansView::exclusionRequested);
         connect(line, &PathLine::checkedChanged, this, [this](const QString &path, bool checked) {
             if (checked)
                 m_ticked.insert(path);
@@ -204,11 +242,11 @@ std::optional<RemovalPlan> OrphansView::plan() const
     QSet<QString> unticked;
     for (const OrphanGroup &group : m_groups) {
         for (const OrphanItem &item : group.items) {
-            if (!m_ticked.contains(item.url))
+            if (!m_ticked.contains(item.url) && !PlanVetting::isExcluded(item.url, m_excluded))
                 unticked.insert(item.url);
         }
     }
-    RemovalPlan plan = OrphanSearch::plan(m_groups, m_sizes, unticked);
+    RemovalPlan plan = OrphanSearch::plan(m_groups, m_sizes, unticked, m_excluded);
     if (plan.requests.isEmpty())
         return std::nullopt;
     return plan;

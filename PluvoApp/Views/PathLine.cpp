@@ -4,10 +4,15 @@
 #include "Design/UxElidedLabel.h"
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
+#include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Views/PathCheckBox.h"
+#include "Views/PathCheckBoxAccessible.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +30,7 @@ PathLine::PathLine(
     , m_check(new PathCheckBox(this))
     , m_size(new UxLabel({}, UxTextStyle::callout, uxMuted(), this))
 {
+    PathCheckBoxAccessible::install();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, Config::paddingY, 0, Config::paddingY);
     layout->setSpacing(Config::spacing);
@@ -76,4 +82,58 @@ void PathLine::describe()
     const QString description = parts.join(u" · "_s);
     if (m_check->accessibleDescription() != description)
         m_check->setAccessibleDescription(description);
+}
+
+void PathLine::setExcludable(bool excludable)
+{
+    m_excludable = excludable;
+}
+
+void PathLine::requestExclusion()
+{
+    if (!m_excludable)
+        return;
+    // On the next turn of the event loop: what the command changes may rebuild the pane this line
+    // is in, and the menu or the accessible interface that asked must not be deleted under itself.
+    QMetaObject::invokeMethod(
+        this, [this, path = m_path] { Q_EMIT exclusionRequested(path); }, Qt::QueuedConnection);
+}
+
+void PathLine::showMenu(const QPoint &globalPos)
+{
+    if (!m_excludable)
+        return;
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(m_check->accessibleName());
+    QAction *exclude = menu->addAction(ExclusionWording::action());
+    exclude->setToolTip(ExclusionWording::actionDescription());
+    connect(exclude, &QAction::triggered, this, &PathLine::requestExclusion);
+    m_menu = menu;
+    menu->popup(globalPos, exclude);
+    menu->setActiveAction(exclude);
+}
+
+// Under the line's start, so that the menu leaves the path it is about in sight.
+QPoint PathLine::keyboardMenuPlace() const
+{
+    return mapToGlobal(QPoint(m_check->geometry().center().x(), height()));
+}
+
+void PathLine::contextMenuEvent(QContextMenuEvent *event)
+{
+    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    showMenu(fromKeyboard ? keyboardMenuPlace() : event->globalPos());
+    event->accept();
+}
+
+void PathLine::keyPressEvent(QKeyEvent *event)
+{
+    // The desktops' other menu key, which Qt does not turn into a context menu by itself.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier && m_excludable) {
+        showMenu(keyboardMenuPlace());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

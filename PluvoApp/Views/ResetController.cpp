@@ -72,7 +72,7 @@ void ResetController::offer(const QString &id)
     const AppRow *row = rowOf(m_model, id);
     if (!row || !row->scan || sheet())
         return;
-    ResetPlanBuilder builder(*row, m_home);
+    ResetPlanBuilder builder(*row, m_home, m_model.excludedPaths());
     if (builder.items().isEmpty()) {
         Q_EMIT notice(ResetWording::nothingToReset(row->app.name));
         return;
@@ -82,8 +82,14 @@ void ResetController::offer(const QString &id)
     connect(view, &ResetSheet::confirmed, this, [this, view] {
         const std::optional<RemovalPlan> plan = view->plan();
         close();
-        if (plan && m_model.phase().kind == AppListPhase::Case::ready)
-            removeWith(QPointer<AppListModel>(&m_model), *plan);
+        if (!plan || m_model.phase().kind != AppListPhase::Case::ready)
+            return;
+        // As for a removal: settings that cannot be read now stop it before anything moves.
+        if (const QString refusal = m_model.vetPlan(*plan).refusal; !refusal.isEmpty()) {
+            Q_EMIT notice(refusal);
+            return;
+        }
+        removeWith(QPointer<AppListModel>(&m_model), *plan);
     });
     m_host->setContent(view);
     m_host->present(true);

@@ -2,17 +2,17 @@
 
 #include "Design/UxButton.h"
 #include "Design/UxColor.h"
-#include "Design/UxElidedLabel.h"
 #include "Design/UxFigLabel.h"
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
+#include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/LeftoverWording.h"
 #include "Language/ResetWording.h"
 #include "Views/PathLine.h"
+#include "Views/StayingLine.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,7 +24,6 @@ constexpr int width = 520;
 constexpr int listHeight = 300;
 constexpr int titleGap = 6;
 constexpr int groupGap = 10;
-constexpr int sharedPaddingY = 5;
 } // namespace Config
 
 } // namespace
@@ -51,6 +50,7 @@ ResetSheet::ResetSheet(ResetPlanBuilder builder, const QString &home, QWidget *p
     addGroup(column, ResetPlanBuilder::Group::regenerable, ResetWording::regenerableTitle(), {}, home);
     addGroup(column, ResetPlanBuilder::Group::appData, ResetWording::appDataTitle(), ResetWording::appDataNote(), home);
     addGroup(column, ResetPlanBuilder::Group::shared, ResetWording::sharedTitle(), {}, home);
+    addGroup(column, ResetPlanBuilder::Group::excluded, LeftoverWording::leftInPlaceTitle(), {}, home);
     column->addStretch(1);
     addScrollingList(list, Config::listHeight, L(u"초기화할 항목"_s, u"Items to reset"_s));
 
@@ -88,18 +88,13 @@ void ResetSheet::addGroup(
         }
         const QString shown = Format::tildePath(item.path, home);
         const QString reason = LeftoverWording::reason(item.reason);
-        if (group == ResetPlanBuilder::Group::shared) {
-            // Never the app's alone: shown so the person sees it stays, with no box to tick.
-            auto *line = new QWidget(this);
-            auto *row = new QHBoxLayout(line);
-            row->setContentsMargins(0, Config::sharedPaddingY, 0, Config::sharedPaddingY);
-            auto *path = new UxElidedLabel(shown, uxFont(UxTextStyle::callout), uxBody(), Qt::ElideMiddle, line);
-            path->setToolTip(item.path + u'\n' + reason);
-            row->addWidget(path, 1);
-            auto *stays = new UxLabel(ResetWording::sharedNote(item.sharedWith), UxTextStyle::caption, uxFaint(), line);
-            row->addWidget(stays);
-            line->setAccessibleName(shown + u", "_s + stays->text());
+        if (group == ResetPlanBuilder::Group::shared || group == ResetPlanBuilder::Group::excluded) {
+            // Shown so the person sees it stays, with no box to tick.
+            const QString why = group == ResetPlanBuilder::Group::shared ? ResetWording::sharedNote(item.sharedWith)
+                                                                         : ExclusionWording::stayNote();
+            auto *line = new StayingLine(item.path, shown, why, this);
             column->addWidget(line);
+            m_staying.append(line);
             continue;
         }
         auto *line = new PathLine(item.path, shown, {}, reason, this);

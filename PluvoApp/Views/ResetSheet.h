@@ -4,12 +4,13 @@
 #include "Views/SheetView.h"
 
 class PathLine;
+class StayingLine;
 class UxButton;
 class UxLabel;
 
-/// The sheet that resets one app: what a reset does, the app's own items in three groups (made
-/// again by the app, ticked; the app's data, unticked; shared with another app, never ticked),
-/// what the ticks move, and Cancel (Escape) or Reset (Return).
+/// The sheet that resets one app: what a reset does, the app's own items in groups (made again by
+/// the app, ticked; the app's data, unticked; shared with another app, and the items never to
+/// offer, both staying with no box), what the ticks move, and Cancel (Escape) or Reset (Return).
 class ResetSheet final : public SheetView
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     UxLabel *summary() const { return m_summary; }
     /// The lines that can be ticked, in item order.
     QList<PathLine *> pathLines() const { return m_lines; }
+    /// The lines that stay whatever is ticked: shared, then never to offer.
+    QList<StayingLine *> stayingLines() const { return m_staying; }
     UxButton *cancelButton() const { return m_cancel; }
     UxButton *confirmButton() const { return m_confirm; }
 
@@ -42,6 +45,7 @@ private:
     UxLabel *m_headline;
     UxLabel *m_summary;
     QList<PathLine *> m_lines;
+    QList<StayingLine *> m_staying;
     UxButton *m_cancel;
     UxButton *m_confirm;
 };

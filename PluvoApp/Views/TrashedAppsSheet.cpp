@@ -4,14 +4,18 @@
 #include "Design/UxFigLabel.h"
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
+#include "Design/UxLinkButton.h"
+#include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/LeftBehindWording.h"
 #include "Language/LeftoverWording.h"
+#include "Model/PlanVetting.h"
 #include "Removal/LeftBehind.h"
-#include "Views/LeftInPlaceGroup.h"
 #include "Views/PathLine.h"
 #include "Views/RelatedGroup.h"
+#include "Views/ShowInFinderLink.h"
+#include "Views/StayingLine.h"
 
 #include <QVBoxLayout>
 
@@ -28,12 +32,24 @@ constexpr int appSpacing = 14;
 constexpr int titleGap = 6;
 } // namespace Config
 
-QList<Leftover> itemsWhere(const AppRow &row, bool selectable)
+QList<Leftover> movable(const AppRow &row, const QStringList &excluded)
 {
     QList<Leftover> items;
     if (row.scan) {
         for (const Leftover &item : row.scan->items) {
-            if (item.isSelectable() == selectable)
+            if (item.isSelectable() && !PlanVetting::isExcluded(item.url, excluded))
+                items.append(item);
+        }
+    }
+    return items;
+}
+
+QList<RelatedLeftover> offeredRelated(const AppRow &row, const QStringList &excluded)
+{
+    QList<RelatedLeftover> items;
+    if (row.scan) {
+        for (const RelatedLeftover &item : row.scan->related) {
+            if (!PlanVetting::isExcluded(item.url, excluded))
                 items.append(item);
         }
     }
@@ -41,19 +57,17 @@ QList<Leftover> itemsWhere(const AppRow &row, bool selectable)
 }
 
 // What will move of the app, in the order shown: its found items, then the related ones ticked.
-QStringList ticked(const AppRow &row)
+QStringList ticked(const AppRow &row, const QStringList &excluded)
 {
     const QSet<QString> checked = row.checkedPaths();
     QStringList paths;
-    for (const Leftover &item : itemsWhere(row, true)) {
+    for (const Leftover &item : movable(row, excluded)) {
         if (checked.contains(item.url))
             paths.append(item.url);
     }
-    if (row.scan) {
-        for (const RelatedLeftover &item : row.scan->related) {
-            if (checked.contains(item.url))
-                paths.append(item.url);
-        }
+    for (const RelatedLeftover &item : offeredRelated(row, excluded)) {
+        if (checked.contains(item.url))
+            paths.append(item.url);
     }
     return paths;
 }
@@ -72,9 +86,11 @@ QString headlineFor(const QList<AppRow> &rows)
 
 } // namespace
 
-TrashedAppsSheet::TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWidget *parent)
+TrashedAppsSheet::TrashedAppsSheet(
+    QList<AppRow> rows, const QString &home, const QStringList &excluded, QWidget *parent)
     : SheetView(Config::width, parent)
     , m_rows(std::move(rows))
+    , m_excluded(excluded)
     , m_headline(new UxLabel(headlineFor(m_rows), UxTextStyle::headline, uxInk(), this))
     , m_keep(new UxButton(UxButton::Style::secondary, L(u"그대로 두기"_s, u"Keep"_s), this))
     , m_confirm(new UxButton(UxButton::Style::accent, L(u"휴지통으로 보내기"_s, u"Move to Trash"_s), this))
@@ -104,8 +120,8 @@ TrashedAppsSheet::TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWid
     note->setWordWrap(true);
     stack()->addWidget(note);
     // An app in the Trash may go on running its agent from there until the agent's file moves.
-    const bool offersAJob = std::any_of(m_rows.cbegin(), m_rows.cend(), [](const AppRow &row) {
-        const QList<Leftover> items = itemsWhere(row, true);
+    const bool offersAJob = std::any_of(m_rows.cbegin(), m_rows.cend(), [this](const AppRow &row) {
+        const QList<Leftover> items = movable(row, m_excluded);
         return std::any_of(items.cbegin(), items.cend(), [](const Leftover &item) {
             return item.url.section(u'/', -2, -2) == u"LaunchAgents"_s && item.url.endsWith(u".plist"_s);
         });
@@ -128,9 +144,9 @@ TrashedAppsSheet::TrashedAppsSheet(QList<AppRow> rows, const QString &home, QWid
     });
 }
 
-QString TrashedAppsSheet::leftText(const AppRow &row)
+QString TrashedAppsSheet::leftText(const AppRow &row, const QStringList &excluded)
 {
-    const QStringList paths = ticked(row);
+    const QStringList paths = ticked(row, excluded);
     qint64 bytes = 0;
     for (const QString &path : paths)
         bytes += row.bytesOf(path);
@@ -147,7 +163,7 @@ QWidget *TrashedAppsSheet::buildApp(const AppRow &row, const QString &home)
     column->setSpacing(0);
     auto *name = new UxLabel(row.app.name, uxFont(UxTextStyle::title3, QFont::Bold), uxInk(), app);
     column->addWidget(name);
-    auto *left = new UxLabel(leftText(row), UxTextStyle::callout, uxMuted(), app);
+    auto *left = new UxLabel(leftText(row, m_excluded), UxTextStyle::callout, uxMuted(), app);
     left->setContentsMargins(0, 0, 0, Config::titleGap);
     column->addWidget(left);
     name->setAccessibleDescription(left->text());
@@ -156,20 +172,25 @@ QWidget *TrashedAppsSheet::buildApp(const AppRow &row, const QString &home)
     const QSet<QString> checked = row.checkedPaths();
     const auto follow = [&](PathLine *line) {
         line->setState(checked.contains(line->path()), row.bytesOf(line->path()));
+        line->setExcludable(true);
         connect(line, &PathLine::checkedChanged, this,
             [this, id = row.id()](const QString &path, bool on) { setChecked(path, id, on); });
+        connect(line, &PathLine::exclusionRequested, this, &TrashedAppsSheet::exclusionRequested);
         m_lines.append(line);
     };
-    const QList<Leftover> items = itemsWhere(row, true);
-    const auto group = [&](const QString &title, LeftoverKind::Case kind, const QString &note) {
+    const auto title = [&](const QString &text) {
+        auto *label = new UxFigLabel(text.toUpper(), app);
+        label->setContentsMargins(0, Config::titleGap, 0, Config::titleGap);
+        column->addWidget(label);
+    };
+    const QList<Leftover> items = movable(row, m_excluded);
+    const auto group = [&](const QString &text, LeftoverKind::Case kind, const QString &note) {
         bool titled = false;
         for (const Leftover &item : items) {
             if (item.kind.kind != kind)
                 continue;
             if (!titled) {
-                auto *label = new UxFigLabel(title.toUpper(), app);
-                label->setContentsMargins(0, Config::titleGap, 0, Config::titleGap);
-                column->addWidget(label);
+                title(text);
                 titled = true;
             }
             auto *line = new PathLine(
@@ -180,17 +201,41 @@ QWidget *TrashedAppsSheet::buildApp(const AppRow &row, const QString &home)
     };
     group(LeftoverWording::exactGroupTitle(), LeftoverKind::Case::exact, {});
     group(LeftoverWording::nameMatchGroupTitle(), LeftoverKind::Case::nameMatch, LeftoverWording::nameMatchNote());
-    // As in the detail pane: what stays and why, and the related items the user may add.
-    if (const QList<Leftover> locked = itemsWhere(row, false); !locked.isEmpty()) {
-        auto *stays = new LeftInPlaceGroup(locked, home, app);
-        stays->setContentsMargins(0, Config::titleGap, 0, 0);
-        column->addWidget(stays);
+
+    // As in the detail pane: what stays and why (in a system area, shared, never to offer).
+    bool titled = false;
+    const auto stay = [&](const QString &path, const QString &why) {
+        if (!titled) {
+            title(LeftoverWording::leftInPlaceTitle());
+            titled = true;
+        }
+        auto *staying = new StayingLine(path, Format::tildePath(path, home), why, app);
+        column->addWidget(staying);
+        m_staying.append(staying);
+        return staying;
+    };
+    for (const Leftover &item : row.scan ? row.scan->items : QList<Leftover>()) {
+        if (item.isSelectable())
+            continue;
+        StayingLine *staying = stay(item.url, LeftoverWording::leftInPlaceNote(item.kind));
+        if (item.kind.kind == LeftoverKind::Case::systemArea)
+            staying->addTrailing(ShowInFinderLink::make(item.url, staying));
     }
-    if (row.scan && !row.scan->related.isEmpty()) {
-        auto *related = new RelatedGroup(row.scan->related, home, app);
-        related->setContentsMargins(0, Config::titleGap, 0, 0);
-        column->addWidget(related);
-        for (PathLine *line : related->lines())
+    for (const Leftover &item : row.scan ? row.scan->items : QList<Leftover>()) {
+        if (!item.isSelectable() || !PlanVetting::isExcluded(item.url, m_excluded))
+            continue;
+        StayingLine *staying = stay(item.url, ExclusionWording::stayNote());
+        if (m_excluded.contains(item.url)) {
+            staying->offerInclusion();
+            connect(staying, &StayingLine::inclusionRequested, this, &TrashedAppsSheet::inclusionRequested);
+        }
+    }
+    // And the items probably its own, for the user to opt in to.
+    if (const QList<RelatedLeftover> related = offeredRelated(row, m_excluded); !related.isEmpty()) {
+        auto *group = new RelatedGroup(related, home, app);
+        group->setContentsMargins(0, Config::titleGap, 0, 0);
+        column->addWidget(group);
+        for (PathLine *line : group->lines())
             follow(line);
     }
     return app;
@@ -213,7 +258,7 @@ void TrashedAppsSheet::setChecked(const QString &path, const QString &rowId, boo
             row.unchecked.insert(path);
         }
         const auto [name, left] = m_leftLabels.value(rowId);
-        left->setText(leftText(row));
+        left->setText(leftText(row, m_excluded));
         name->setAccessibleDescription(left->text());
     }
     updateConfirm();
@@ -236,10 +281,15 @@ std::optional<RemovalPlan> TrashedAppsSheet::plan() const
 {
     RemovalPlan plan;
     for (const AppRow &row : m_rows) {
-        const QStringList taken = ticked(row);
+        const QStringList taken = ticked(row, m_excluded);
+        QStringList excluded;
+        for (const Leftover &item : movable(row, {})) {
+            if (PlanVetting::isExcluded(item.url, m_excluded))
+                excluded.append(item.url);
+        }
         plan.add(row, taken);
         if (!taken.isEmpty())
-            plan.leftOut.insert(LeftBehind::keyOf(row.app), LeftBehind::outOf(row, taken));
+            plan.leftOut.insert(LeftBehind::keyOf(row.app), LeftBehind::outOf(row, taken, excluded));
     }
     if (plan.requests.isEmpty())
         return std::nullopt;

@@ -166,6 +166,10 @@ public:
     // Items never to offer again: never planned, nor anything inside them.
     void setExcluded(QStringList paths);
     const QStringList &excludedPaths() const { return m_excluded; }
+    /// Whether `path` is one of the items never to offer, or lies inside one.
+    bool isExcluded(const QString &path) const;
+    /// The size of what a removal of `row` would move: its ticked paths, less the excluded ones.
+    qint64 plannedBytes(const AppRow &row) const;
 
     // Drops and removal.
     QCoro::Task<DropResult> drop(QList<QString> paths);

@@ -115,6 +115,9 @@ std::optional<RemovalPlan> AppListModel::makeRemovalPlan() const
             else if (checked.contains(path))
                 taken.append(path);
         }
+        // An app kept in place keeps what it left behind too, as vetting keeps it when it runs.
+        if (checked.contains(row.app.url) && excluded.contains(row.app.url))
+            continue;
         plan.add(row, taken);
         if (!taken.isEmpty())
             plan.leftOut.insert(LeftBehind::keyOf(row.app), LeftBehind::outOf(row, taken, excluded));

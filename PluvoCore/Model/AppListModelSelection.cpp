@@ -101,7 +101,7 @@ AppListModel::Summary AppListModel::selectedSummary() const
     Summary summary;
     for (const AppRow &row : selectedRows()) {
         ++summary.apps;
-        summary.bytes += row.totalCheckedBytes();
+        summary.bytes += plannedBytes(row);
     }
     return summary;
 }
@@ -271,6 +271,25 @@ void AppListModel::setChecked(const QString &path, const QString &rowId, bool ch
 bool AppListModel::isProtected(const AppRow &row) const
 {
     return !row.app.bundleID.isEmpty() && m_protected.contains(row.app.bundleID);
+}
+
+bool AppListModel::isExcluded(const QString &path) const
+{
+    return PlanVetting::isExcluded(path, m_excluded);
+}
+
+qint64 AppListModel::plannedBytes(const AppRow &row) const
+{
+    const QSet<QString> checked = row.checkedPaths();
+    // An app kept in place keeps what it left behind too.
+    if (checked.contains(row.app.url) && isExcluded(row.app.url))
+        return 0;
+    qint64 total = 0;
+    for (const QString &path : checked) {
+        if (!isExcluded(path))
+            total += row.bytesOf(path);
+    }
+    return total;
 }
 
 void AppListModel::setExcluded(QStringList paths)

@@ -15,6 +15,9 @@ VettedPlan vet(const RemovalPlan &plan, const RemovalSettings &settings)
     if (!settings.isUsable())
         return {.plan = {}, .dropped = {}, .refusal = settings.problem};
     VettedPlan vetted;
+    // What the plan left out when it was made stays told, whatever vetting takes out besides.
+    vetted.plan.leftOut = plan.leftOut;
+    vetted.plan.reset = plan.reset;
     for (const RemovalRequest &request : plan.requests) {
         const bool isProtected
             = !request.app.bundleID.isEmpty() && settings.protectedIDs.contains(request.app.bundleID);

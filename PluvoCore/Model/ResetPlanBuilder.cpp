@@ -1,5 +1,7 @@
 #include "Model/ResetPlanBuilder.h"
 
+#include "Model/PlanVetting.h"
+
 #include <QDir>
 
 using namespace Qt::StringLiterals;
@@ -34,7 +36,7 @@ const QStringList &ResetPlanBuilder::appDataLocations()
     return locations;
 }
 
-ResetPlanBuilder::ResetPlanBuilder(const AppRow &row, const QString &home)
+ResetPlanBuilder::ResetPlanBuilder(const AppRow &row, const QString &home, const QStringList &excluded)
     : m_row(row)
 {
     if (!row.scan)
@@ -59,6 +61,8 @@ ResetPlanBuilder::ResetPlanBuilder(const AppRow &row, const QString &home)
         if (found.kind.kind == LeftoverKind::Case::shared) {
             item.group = Group::shared;
             item.sharedWith = found.kind.sharedWith;
+        } else if (PlanVetting::isExcluded(found.url, excluded)) {
+            item.group = Group::excluded;
         }
         if (item.group == Group::regenerable)
             m_ticked.insert(item.path);
@@ -70,7 +74,7 @@ void ResetPlanBuilder::setTicked(const QString &path, bool ticked)
 {
     const auto found
         = std::find_if(m_items.cbegin(), m_items.cend(), [&](const Item &item) { return item.path == path; });
-    if (found == m_items.cend() || found->group == Group::shared)
+    if (found == m_items.cend() || found->group == Group::shared || found->group == Group::excluded)
         return;
     if (ticked)
         m_ticked.insert(path);

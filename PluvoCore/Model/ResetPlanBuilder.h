@@ -8,12 +8,13 @@
 /// What resetting an app offers, built from its row's scan: the items the app makes again when
 /// they are missing (caches, saved state, logs, web storage, cookies, preferences), ticked; its
 /// data (application support, containers, group containers), shown unticked; and the items it
-/// shares with another app, shown and never ticked. The bundle and everything else the finder
-/// found (launch agents, scripts, the system area) are never offered.
+/// shares with another app or that the person chose never to be offered, shown and never ticked.
+/// The bundle and everything else the finder found (launch agents, scripts, the system area) are
+/// never offered.
 class ResetPlanBuilder final
 {
 public:
-    enum class Group { regenerable, appData, shared };
+    enum class Group { regenerable, appData, shared, excluded };
 
     struct Item {
         QString path;
@@ -26,14 +27,16 @@ public:
         friend bool operator==(const Item &, const Item &) = default;
     };
 
-    /// `home` is the user's home folder, whose Library the items lie in.
-    ResetPlanBuilder(const AppRow &row, const QString &home);
+    /// `home` is the user's home folder, whose Library the items lie in; `excluded` the items never
+    /// to offer (`PlanVetting::isExcluded`).
+    ResetPlanBuilder(const AppRow &row, const QString &home, const QStringList &excluded = {});
 
     const AppRow &row() const { return m_row; }
     /// In the finder's order: the Library folders in their table order, names sorted in each.
     const QList<Item> &items() const { return m_items; }
     bool isTicked(const QString &path) const { return m_ticked.contains(path); }
-    /// Ticks or unticks an offered item; a shared item, or a path not offered, stays unticked.
+    /// Ticks or unticks an offered item; a shared or excluded item, or a path not offered, stays
+    /// unticked.
     void setTicked(const QString &path, bool ticked);
     /// The ticked items' paths, in item order.
     QStringList tickedPaths() const;

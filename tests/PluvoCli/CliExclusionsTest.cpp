@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,18 @@ TEST(CliExclusions, AnExcludedItemAndAllInsideItIsNeverPlannedByRemove)
     EXPECT_EQ(listed[0][u"path"_s].toString(), support) << "kept in its clean form";
     EXPECT_TRUE(listed[1][u"exists"_s].toBool());
 
+    // Shown among what stays, with the reason.
+    const QJsonObject scan = h.run({u"scan"_s, u"--json"_s, u"Example"_s}).json()[u"scans"_s][0].toObject();
+    EXPECT_EQ(scan[u"excluded"_s].toVariant().toStringList(), (QStringList {support, h.exampleCache}))
+        << "in the finder's order";
+    const QString scanned = h.run({u"scan"_s, u"Example"_s}).out;
+    const qsizetype leftInPlace = scanned.indexOf(u"Left in place"_s);
+    ASSERT_GE(leftInPlace, 0) << scanned.toStdString();
+    EXPECT_EQ(scanned.indexOf(h.exampleCache), scanned.indexOf(h.exampleCache, leftInPlace)) << scanned.toStdString();
+    EXPECT_TRUE(scanned.contains(QRegularExpression(
+        QRegularExpression::escape(h.exampleCache) + u" +You chose never to be offered this item"_s)))
+        << scanned.toStdString();
+
     const CliRun dryRun = h.run({u"remove"_s, u"--dry-run"_s, u"--json"_s, u"Example"_s});
     ASSERT_EQ(dryRun.exitCode, 0) << dryRun.err.toStdString();
     const QStringList planned = planPaths(dryRun.json());
@@ -63,6 +77,23 @@ TEST(CliExclusions, AnExcludedItemAndAllInsideItIsNeverPlannedByRemove)
     EXPECT_TRUE(h.run({u"excluded"_s, u"--json"_s}).json()[u"excluded"_s].toArray().isEmpty());
 }
 
+TEST(CliExclusions, ResetNeverPlansAnExcludedItem)
+{
+    const CliHarness h;
+    const ConfigHome config(h.tempPath() + u"/config"_s);
+    TrashSandbox trash(h.tempPath() + u"/trash"_s);
+    const QString prefs = h.mac().userLibrary(u"Preferences/com.example.app.plist"_s);
+    ASSERT_EQ(h.run({u"exclude"_s, h.exampleCache}).exitCode, 0);
+
+    const CliRun dryRun = h.run({u"reset"_s, u"--dry-run"_s, u"--json"_s, u"Example"_s});
+    ASSERT_EQ(dryRun.exitCode, 0) << dryRun.err.toStdString();
+    EXPECT_EQ(planPaths(dryRun.json()), QStringList {prefs});
+    const CliRun reset = h.run({u"reset"_s, u"--yes"_s, u"Example"_s});
+    ASSERT_EQ(reset.exitCode, 0) << reset.err.toStdString();
+    EXPECT_EQ(trash.trashed().keys(), QStringList {prefs});
+    EXPECT_TRUE(QFileInfo(h.exampleCache).isDir());
+}
+
 TEST(CliExclusions, OrphansRemoveLeavesAnExcludedItem)
 {
     const CliHarness h;
@@ -72,9 +103,25 @@ TEST(CliExclusions, OrphansRemoveLeavesAnExcludedItem)
     const QString preferences = h.mac().userFile(u"Preferences"_s, u"com.gone.editor.helper.plist"_s, 100);
     ASSERT_EQ(h.run({u"exclude"_s, cache}).exitCode, 0);
 
+    QJsonObject listed;
+    for (const QJsonValue &group : h.run({u"orphans"_s, u"--json"_s}).json()[u"orphans"_s].toArray()) {
+        if (group[u"identifier"_s] == u"com.gone.editor"_s)
+            listed = group.toObject();
+    }
+    EXPECT_EQ(listed[u"items"_s].toArray().size(), 2) << "the items stay as found";
+    EXPECT_EQ(listed[u"excluded"_s].toVariant().toStringList(), QStringList {cache});
+    EXPECT_TRUE(h.run({u"orphans"_s})
+                    .out.contains(QRegularExpression(
+                        QRegularExpression::escape(cache) + u" +You chose never to be offered this item"_s)));
+
     const CliRun removed = h.run({u"orphans"_s, u"--remove"_s, u"--yes"_s, u"--json"_s, u"com.gone.editor"_s});
     ASSERT_EQ(removed.exitCode, 0) << removed.err.toStdString();
     EXPECT_EQ(removed.json()[u"plan"_s][u"pathCount"_s].toInt(), 1);
+    EXPECT_EQ(planPaths(removed.json()), QStringList {preferences}) << "the plan lists only what it moves";
+    const QJsonArray left = removed.json()[u"report"_s][u"leftBehind"_s][u"com.gone.editor"_s].toArray();
+    ASSERT_EQ(left.size(), 1) << QJsonDocument(removed.json()).toJson().toStdString();
+    EXPECT_EQ(left[0][u"path"_s].toString(), cache);
+    EXPECT_EQ(left[0][u"reason"_s].toString(), u"excluded"_s) << "told as excluded, not as unticked";
     EXPECT_EQ(trash.trashed().keys(), QStringList {preferences});
     EXPECT_TRUE(QFileInfo(cache).isDir());
 }
@@ -94,8 +141,9 @@ TEST(CliExclusions, ADamagedListOfExclusionsStopsEveryRemovalAndIsNeverOverwritt
     written.close();
     const auto before = TreeSnapshot::take(h.mac().root());
 
-    for (const QStringList &command : {QStringList {u"remove"_s, u"--yes"_s, u"Example"_s},
-             QStringList {u"orphans"_s, u"--remove"_s, u"--yes"_s, u"com.gone.editor"_s}}) {
+    for (const QStringList &command :
+        {QStringList {u"remove"_s, u"--yes"_s, u"Example"_s}, QStringList {u"reset"_s, u"--yes"_s, u"Example"_s},
+            QStringList {u"orphans"_s, u"--remove"_s, u"--yes"_s, u"com.gone.editor"_s}}) {
         const CliRun run = h.run(command);
         EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(u"nothing moved"_s) && run.err.contains(file) && run.err.contains(u"damaged"_s))

@@ -88,7 +88,7 @@ TEST(CliJsonShape, Scan)
     for (const QJsonValue &scan : scans) {
         expectShape(scan,
             {{u"app"_s, object}, {u"items"_s, array}, {u"skippedForPermission"_s, boolean}, {u"bundleBytes"_s, number},
-                {u"related"_s, array}},
+                {u"related"_s, array}, {u"excluded"_s, array}},
             "scan");
         for (const QJsonValue &each : scan[u"related"_s].toArray()) {
             expectShape(each, related, "related");
@@ -219,8 +219,8 @@ TEST(CliJsonShape, ProtectedAndOrphans)
         EXPECT_EQ(run.json().keys(), QStringList {u"orphans"_s});
         const QJsonValue group = run.json()[u"orphans"_s][0];
         expectShape(group,
-            sizes ? Shape {{u"identifier"_s, string}, {u"items"_s, array}, {u"bytes"_s, number}}
-                  : Shape {{u"identifier"_s, string}, {u"items"_s, array}},
+            sizes ? Shape {{u"identifier"_s, string}, {u"items"_s, array}, {u"excluded"_s, array}, {u"bytes"_s, number}}
+                  : Shape {{u"identifier"_s, string}, {u"items"_s, array}, {u"excluded"_s, array}},
             "group");
         const Shape item {{u"path"_s, string}, {u"reason"_s, object}};
         expectShape(group[u"items"_s][0], sizes ? plus(item, {{u"bytes"_s, number}}) : item, "item");

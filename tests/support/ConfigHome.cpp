@@ -24,3 +24,8 @@ QString ConfigHome::protectedFile() const
 {
     return m_folder + u"/Trellow Pluvo/protected.json"_s;
 }
+
+QString ConfigHome::excludedFile() const
+{
+    return m_folder + u"/Trellow Pluvo/excluded.json"_s;
+}

@@ -13,8 +13,9 @@ public:
     ConfigHome(const ConfigHome &) = delete;
     ConfigHome &operator=(const ConfigHome &) = delete;
 
-    /// Where the protected apps are kept under it.
+    /// Where the protected apps, and the items never to offer, are kept under it.
     QString protectedFile() const;
+    QString excludedFile() const;
 
 private:
     QString m_folder;

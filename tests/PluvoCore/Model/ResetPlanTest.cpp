@@ -146,6 +146,7 @@ TEST_F(ResetPlan, RunsThroughTheModelsRemovalAndSaysTheAppWasReset)
     EXPECT_EQ(phase.kind, AppListPhase::Case::done);
     EXPECT_EQ(phase.resetApps, QStringList {u"Example"_s});
     EXPECT_EQ(phase.bytes, 9);
+    EXPECT_TRUE(phase.report.leftBehind.isEmpty()) << "the app stays, so nothing was left behind by it";
     EXPECT_EQ(ResetWording::resultHeadline(phase.resetApps, phase.report, phase.bytes),
         u"Example was reset: 9 items, "_s + Format::bytes(9) + u" moved to the Trash."_s);
     Lang::setCurrent(Lang::ko);
@@ -159,4 +160,28 @@ TEST_F(ResetPlan, AnAppWithoutAScanOffersNothing)
     const ResetPlanBuilder builder(bare, home);
     EXPECT_TRUE(builder.items().isEmpty());
     EXPECT_FALSE(builder.plan());
+}
+
+TEST_F(ResetPlan, AnItemNeverToOfferStaysShownAndCannotBeTicked)
+{
+    const QString cache = lib(u"Caches/com.example.app"_s);
+    const QString support = lib(u"Application Support/com.example.app"_s);
+    const QString preferences = lib(u"Preferences/com.example.app.plist"_s);
+    const QString byHost = lib(u"Preferences/ByHost/com.example.app.0A1B2C3D-0000-0000-0000-000000000000.plist"_s);
+    // One item by its path, and every item of a folder by the folder's.
+    ResetPlanBuilder builder(row(), home, {cache, support, lib(u"Preferences/ByHost"_s)});
+    for (const QString &path : {cache, support, byHost}) {
+        const auto item = std::find_if(builder.items().cbegin(), builder.items().cend(),
+            [&](const ResetPlanBuilder::Item &i) { return i.path == path; });
+        ASSERT_NE(item, builder.items().cend()) << path.toStdString();
+        EXPECT_EQ(item->group, Group::excluded) << path.toStdString();
+        builder.setTicked(path, true);
+        EXPECT_FALSE(builder.isTicked(path)) << path.toStdString();
+    }
+    EXPECT_TRUE(builder.isTicked(preferences)) << "Preferences itself is not excluded";
+    const std::optional<RemovalPlan> plan = builder.plan();
+    ASSERT_TRUE(plan);
+    for (const QString &path : {cache, support, byHost})
+        EXPECT_FALSE(plan->requests.first().paths.contains(path)) << path.toStdString();
+    EXPECT_EQ(plan->pathCount, 7);
 }

@@ -1,6 +1,8 @@
+#include "ConfigHome.h"
 #include "CoroTest.h"
 #include "Design/UxButton.h"
 #include "Design/UxLabel.h"
+#include "Platform/Exclusions.h"
 #include "TreeSnapshot.h"
 #include "Views/AppListItemModel.h"
 #include "Views/AppRowsView.h"
@@ -10,10 +12,12 @@
 #include "Views/ResetSheet.h"
 #include "Views/ResultView.h"
 #include "Views/SheetHost.h"
+#include "Views/StayingLine.h"
 #include "WindowHarness.h"
 
 #include <QAccessible>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,4 +117,41 @@ TEST(ResetFlow, ARunningAppMustBeQuitFirst)
     QTest::keyClick(&window.rows(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(window.view().notice(), u"Runner is running; quit it first to reset it"_s);
     EXPECT_EQ(window.view().resetController()->sheet(), nullptr);
+}
+
+TEST(ResetFlow, AnItemNeverToOfferStaysInTheSheetAndADamagedListStopsTheReset)
+{
+    QTemporaryDir config;
+    const ConfigHome home(config.path());
+    const QString file = config.path() + u"/Trellow Pluvo/excluded.json"_s;
+    WindowHarness window;
+    ASSERT_TRUE(window.waitUntilReady());
+    ASSERT_TRUE(Exclusions::change(file, {window.alphaCache()}, true).isUsable());
+    // As the window takes the list when it comes to the front.
+    window.model().setExcluded(Exclusions::read(file).paths);
+    const auto before = TreeSnapshot::take(window.mac().root());
+
+    ResetSheet *sheet = resetByKeyboard(window, u"Alpha"_s);
+    ASSERT_TRUE(sheet);
+    const QString prefs = window.mac().userLibrary(u"Preferences/com.example.alpha.plist"_s);
+    EXPECT_EQ(lines(*sheet),
+        (QList<std::pair<QString, bool>> {
+            {prefs, true}, {window.alphaSupport(), false}, {window.alphaContainer(), false}}));
+    ASSERT_EQ(sheet->stayingLines().size(), 1);
+    EXPECT_EQ(sheet->stayingLines().first()->path(), window.alphaCache());
+    EXPECT_EQ(sheet->stayingLines().first()->why(), u"You chose never to be offered this item"_s);
+    EXPECT_TRUE(sheet->summary()->text().startsWith(u"1 item, "_s)) << sheet->summary()->text().toStdString();
+
+    // Damaged while the sheet waits: the reset refuses before anything moves.
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("{\"format\": 1, \"paths\": [");
+    damaged.close();
+    QTest::keyClick(sheet, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return window.view().notice().has_value(); }));
+    EXPECT_EQ(window.model().phase().kind, AppListPhase::Case::ready) << "nothing started";
+    EXPECT_TRUE(window.view().notice()->contains(file) && window.view().notice()->contains(u"damaged"_s))
+        << window.view().notice()->toStdString();
+    EXPECT_EQ(TreeSnapshot::take(window.mac().root()), before);
+    EXPECT_TRUE(window.trash().trashed().isEmpty());
 }

@@ -7,11 +7,14 @@
 #include "Platform/Exclusions.h"
 #include "Platform/ProtectedApps.h"
 #include "SettingsDamage.h"
+#include "Views/AppRowsView.h"
 #include "Views/BottomBar.h"
 #include "Views/ConfirmSheet.h"
 #include "Views/OrphansView.h"
 #include "Views/PathCheckBox.h"
 #include "Views/PathLine.h"
+#include "Views/ResetController.h"
+#include "Views/ResetSheet.h"
 #include "Views/ResultView.h"
 #include "Views/SheetHost.h"
 #include "Views/TrashedAppsSheet.h"
@@ -151,10 +154,10 @@ TEST(SettingsAtRemoval, ExcludedItemsAreNeverPlannedAndOneExcludedWhileTheConfir
     EXPECT_TRUE(QFile::exists(window.alphaSupport()));
 }
 
-// Unreadable before anything is asked, in each way a disk may hold it: the list's removal, the
-// orphans view and the sheet of apps moved to the Trash by hand all refuse with the file and why,
-// start nothing and move nothing.
-TEST(SettingsAtRemoval, EveryWayOfRemovingRefusesWhileTheProtectedListCannotBeRead)
+// Unreadable before anything is asked, in each way a disk may hold it, the protected list or the
+// items never to offer: the list's removal, the orphans view, the sheet of apps moved to the Trash
+// by hand and a reset all refuse with the file and why, start nothing and move nothing.
+TEST(SettingsAtRemoval, EveryWayOfRemovingRefusesWhileASettingsListCannotBeRead)
 {
     // As the user who meets it: root reads a file whatever its mode.
     if (OrdinaryUser::ranTheTestAsNobody())
@@ -192,31 +195,52 @@ TEST(SettingsAtRemoval, EveryWayOfRemovingRefusesWhileTheProtectedListCannotBeRe
                 QTest::mouseClick(window.view().trashedSheet()->confirmButton(), Qt::LeftButton);
                 return true;
             }},
+        {"the reset sheet",
+            [](WindowHarness &window) {
+                window.click(u"Alpha"_s, Hit::row);
+                QTest::keyClick(&window.rows(), Qt::Key_R, Qt::ControlModifier);
+                ResetController &reset = *window.view().resetController();
+                if (!spinUntil([&] { return reset.sheet() != nullptr; }, 20000))
+                    return false;
+                QTest::keyClick(reset.sheet(), Qt::Key_Return);
+                // The sheet closes as the confirmation is taken, in the same turn as what follows it.
+                return spinUntil([&] { return reset.sheet() == nullptr; });
+            }},
     };
-    const QByteArray protectsGamma = R"({"format": 1, "bundleIDs": ["com.example.gamma"]})";
-    for (const SettingsDamage &damage : SettingsDamage::all(protectsGamma)) {
-        for (const auto &way : ways) {
-            SCOPED_TRACE(std::string(damage.name) + ", " + way.name);
-            QTemporaryDir config;
-            const ConfigHome home(config.path());
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(home.protectedFile()).path()));
-            damage.make(home.protectedFile(), config.path());
-            WindowHarness window;
-            const QString orphan = window.mac().userFolder(u"Caches"_s, u"com.gone.editor"_s, 8192, 1);
-            ASSERT_TRUE(window.waitUntilReady());
-            const QSignalSpy told(&window.view(), &MainView::noticeChanged);
+    const struct {
+        const char *name;
+        QString (ConfigHome::*file)() const;
+        QByteArray whole;
+    } lists[] = {
+        {"protected", &ConfigHome::protectedFile, R"({"format": 1, "bundleIDs": ["com.example.gamma"]})"},
+        {"excluded", &ConfigHome::excludedFile, R"({"format": 1, "paths": ["/Users/someone/Library/Caches/x"]})"},
+    };
+    for (const auto &list : lists) {
+        for (const SettingsDamage &damage : SettingsDamage::all(list.whole)) {
+            for (const auto &way : ways) {
+                SCOPED_TRACE(std::string(list.name) + ", " + damage.name + ", " + way.name);
+                QTemporaryDir config;
+                const ConfigHome home(config.path());
+                const QString file = (home.*list.file)();
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+                damage.make(file, config.path());
+                WindowHarness window;
+                const QString orphan = window.mac().userFolder(u"Caches"_s, u"com.gone.editor"_s, 8192, 1);
+                ASSERT_TRUE(window.waitUntilReady());
+                const QSignalSpy told(&window.view(), &MainView::noticeChanged);
 
-            ASSERT_TRUE(way.confirm(window));
+                ASSERT_TRUE(way.confirm(window));
 
-            EXPECT_EQ(window.model().phase().kind, AppListPhase::Case::ready) << "nothing started";
-            EXPECT_GE(told.count(), 1);
-            ASSERT_TRUE(window.view().notice());
-            EXPECT_TRUE(
-                window.view().notice()->contains(home.protectedFile()) && window.view().notice()->contains(damage.why))
-                << window.view().notice()->toStdString();
-            EXPECT_TRUE(window.trash().trashed().isEmpty());
-            for (const QString &kept : {window.bundle(u"Beta"_s), window.alphaCache(), window.alphaSupport(), orphan})
-                EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+                EXPECT_EQ(window.model().phase().kind, AppListPhase::Case::ready) << "nothing started";
+                EXPECT_GE(told.count(), 1);
+                ASSERT_TRUE(window.view().notice());
+                EXPECT_TRUE(window.view().notice()->contains(file) && window.view().notice()->contains(damage.why))
+                    << window.view().notice()->toStdString();
+                EXPECT_TRUE(window.trash().trashed().isEmpty());
+                for (const QString &kept :
+                    {window.bundle(u"Beta"_s), window.alphaCache(), window.alphaSupport(), orphan})
+                    EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+            }
         }
     }
 }

@@ -2,10 +2,10 @@
 #include "Design/UxButton.h"
 #include "Design/UxLabel.h"
 #include "Platform/RemovalJournal.h"
-#include "Views/LeftInPlaceGroup.h"
 #include "Views/PathCheckBox.h"
 #include "Views/PathLine.h"
 #include "Views/ResultView.h"
+#include "Views/StayingLine.h"
 #include "Views/TrashedAppsSheet.h"
 #include "WindowHarness.h"
 
@@ -180,7 +180,8 @@ TEST(TrashArrivals, TheSheetCountsTheTickedItemsShowsWhatStaysAndWaitsWhileTheLi
         return QString();
     };
     EXPECT_TRUE(countLine().startsWith(u"4 items, "_s));
-    EXPECT_TRUE(sheet.findChild<LeftInPlaceGroup *>()) << "the system item stays, and says why";
+    EXPECT_EQ(sheet.stayingLines().size(), 1) << "the system item stays, and says why";
+    EXPECT_EQ(sheet.stayingLines().first()->path(), window.alphaSystemItem());
     const auto lineOf = [&](const QString &path) -> PathLine * {
         for (PathLine *line : sheet.pathLines()) {
             if (line->path() == path)
