@@ -186,9 +186,14 @@ void ResultView::showPutBack(const PutBackReport &report)
     }
     // A screen reader reads the children in the order they were made: put them in the order shown.
     raiseInOrder(*m_stack);
-    // With everything back there is nothing in the Trash left to empty.
-    if (m_trashNote && report.kind == PutBackReport::Case::done && rows.isEmpty())
-        m_trashNote->hide();
+    // With everything back there is nothing in the Trash left to empty, and the app is whole again:
+    // what the removal left behind, and what stayed listed until the Trash was emptied, no longer is.
+    if (report.kind == PutBackReport::Case::done && rows.isEmpty()) {
+        if (m_trashNote)
+            m_trashNote->hide();
+        if (m_leftBehind)
+            m_leftBehind->hide();
+    }
     setAccessibleName(m_putBackHeadline->text());
     m_scroll->setAccessibleName(m_putBackHeadline->text());
     // The button that asked is gone: the outcome takes the focus unless the user has moved on.

@@ -135,3 +135,20 @@ TEST(LeftBehindSection, TheResultSaysWhatItStopped)
     report.stoppedJobs.clear();
     EXPECT_FALSE(ResultView(report, 100, home).stoppedNote());
 }
+
+TEST(LeftBehindSection, GoesOnceEverythingIsPutBackAndStaysWhileSomethingIsStillInTheTrash)
+{
+    const LanguageScope language(Lang::en);
+    const QString agent = home + u"/Library/LaunchAgents/com.example.app.agent.plist"_s;
+    const PutBackReport whole {.kind = PutBackReport::Case::done, .putBack = {example.url, agent}};
+    PutBackReport partly = whole;
+    partly.putBack = {example.url};
+    partly.notPutBack = {{agent, PutBackProblem::placeTaken()}};
+    for (const auto &[putBack, stays] : {std::pair {whole, false}, std::pair {partly, true}}) {
+        ResultView view(reportLeaving(), 100, home);
+        view.offerPutBack();
+        view.showPutBack(putBack);
+        ASSERT_TRUE(view.leftBehind());
+        EXPECT_EQ(!view.leftBehind()->isHidden(), stays);
+    }
+}
