@@ -10,6 +10,7 @@
 #include "Discovery/CodesignReader.h"
 #include "Language/Lang.h"
 #include "Language/ListWording.h"
+#include "Language/RemovalWording.h"
 #include "Language/ResetWording.h"
 #include "Leftovers/FullDiskAccessProbe.h"
 #include "Leftovers/OrphanFinder.h"
@@ -411,7 +412,12 @@ void MainView::paintEvent(QPaintEvent *)
 
 void MainView::requestRemoval()
 {
-    setPendingPlan(m_model->makeRemovalPlan());
+    std::optional<RemovalPlan> plan = m_model->makeRemovalPlan();
+    // Picks whose every item is unticked or never to be offered give no plan: no sheet, but a word
+    // on why the button did nothing.
+    if (!plan && m_model->canRemove())
+        showNotice(RemovalWording::nothingTicked());
+    setPendingPlan(std::move(plan));
 }
 
 void MainView::confirmRemoval()

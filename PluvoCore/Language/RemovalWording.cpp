@@ -35,6 +35,11 @@ QString movingToTrash()
     return L(u"휴지통으로 보내는 중"_s, u"Moving to the Trash"_s);
 }
 
+QString nothingTicked()
+{
+    return L(u"휴지통으로 보낼 항목이 선택되지 않았습니다"_s, u"Nothing is ticked to move to the Trash"_s);
+}
+
 QString confirmHeadline(const RemovalPlan &plan)
 {
     const QString size = Format::bytes(plan.bytes);

@@ -15,6 +15,8 @@ QString pickedSummary(qint64 apps, qint64 bytes);
 QString findingFiles();
 /// What the bar's busy sign says while a removal runs.
 QString movingToTrash();
+/// What the bar says when "Move to Trash" finds nothing of the picked apps ticked to move.
+QString nothingTicked();
 
 /// "2 apps, 5 items, 1.2 MB will move to the Trash."
 QString confirmHeadline(const RemovalPlan &plan);

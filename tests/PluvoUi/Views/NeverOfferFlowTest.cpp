@@ -228,6 +228,30 @@ TEST(NeverOffer, ADamagedListTakesNoNewItemIsNeverOverwrittenAndStopsEveryRemova
     EXPECT_TRUE(window.trash().trashed().isEmpty());
 }
 
+TEST(NeverOffer, MoveToTrashSaysSoWhenNothingOfThePicksIsLeftToMove)
+{
+    for (const bool bundleExcluded : {false, true}) {
+        QTemporaryDir config;
+        const ConfigHome home(config.path());
+        WindowHarness window;
+        ASSERT_TRUE(window.waitUntilSized());
+        const QString bundle = window.bundle(u"Alpha"_s);
+        // As the window does once the list is read: the app itself is never to be offered.
+        if (bundleExcluded)
+            window.model().setExcluded({bundle});
+        window.click(u"Alpha"_s, AppRowDelegate::Hit::checkbox);
+        ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
+        if (!bundleExcluded) {
+            for (const QString &path : window.model().rows().at(0).checkedPaths())
+                window.model().setChecked(path, bundle, false);
+        }
+
+        QTest::mouseClick(window.view().bottomBar()->removeButton(), Qt::LeftButton);
+        EXPECT_FALSE(window.view().pendingPlan());
+        EXPECT_EQ(window.view().notice(), u"Nothing is ticked to move to the Trash"_s) << bundleExcluded;
+    }
+}
+
 TEST(NeverOffer, OfferAgainTakesAnItemOffTheListButNotOneInsideAnExcludedFolder)
 {
     QTemporaryDir config;
