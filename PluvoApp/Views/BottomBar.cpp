@@ -35,9 +35,10 @@ BottomBar::BottomBar(AppListModel *model, QWidget *parent)
     refresh();
 }
 
-void BottomBar::setNotice(const std::optional<QString> &notice)
+void BottomBar::setNotice(const std::optional<QString> &notice, Tone tone)
 {
     m_notice = notice;
+    m_tone = tone;
     refresh();
 }
 
@@ -47,7 +48,7 @@ void BottomBar::refresh()
         return;
     if (m_notice) {
         m_summary->setText(*m_notice);
-        m_summary->setColor(uxDanger());
+        m_summary->setColor(m_tone == Tone::warning ? uxDanger() : uxInk());
     } else {
         const AppListModel::Summary picked = m_model->selectedSummary();
         m_summary->setText(RemovalWording::pickedSummary(picked.apps, picked.bytes));

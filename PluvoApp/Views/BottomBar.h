@@ -21,8 +21,12 @@ class BottomBar final : public BarFrame
 public:
     explicit BottomBar(AppListModel *model, QWidget *parent = nullptr);
 
-    /// A message shown instead of the summary, in the danger colour; empty to show the summary.
-    void setNotice(const std::optional<QString> &notice);
+    /// Whether a notice warns (a refusal, a failure) or only tells what was done.
+    enum class Tone { warning, info };
+
+    /// A message shown instead of the summary, a warning in the danger colour and anything else in
+    /// the summary's own; empty to show the summary.
+    void setNotice(const std::optional<QString> &notice, Tone tone = Tone::warning);
     const std::optional<QString> &notice() const { return m_notice; }
 
     /// Takes every text and state from the model again (also after a change of language).
@@ -40,6 +44,7 @@ Q_SIGNALS:
 private:
     QPointer<AppListModel> m_model;
     std::optional<QString> m_notice;
+    Tone m_tone = Tone::warning;
     UxLabel *m_summary;
     UxSpinner *m_spinner;
     UxLabel *m_activity;

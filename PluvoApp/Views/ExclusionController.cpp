@@ -31,5 +31,5 @@ void ExclusionController::change(const QString &path, bool exclude)
     m_model.setExcluded(after.paths);
     Q_EMIT excludedChanged(after.paths);
     const QString shown = Format::tildePath(path, m_home);
-    Q_EMIT notice(exclude ? ExclusionWording::excludedNotice(shown) : ExclusionWording::includedNotice(shown));
+    Q_EMIT done(exclude ? ExclusionWording::excludedNotice(shown) : ExclusionWording::includedNotice(shown));
 }

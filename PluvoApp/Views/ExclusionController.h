@@ -23,8 +23,10 @@ public Q_SLOTS:
     void include(QString path);
 
 Q_SIGNALS:
-    /// What happened, for the window to show and assistive technology to announce.
+    /// Why the list could not change, for the window to show and assistive technology to announce.
     void notice(const QString &text);
+    /// What changed, likewise; not a warning.
+    void done(const QString &text);
     /// The items never to offer, as the list now holds them.
     void excludedChanged(const QStringList &paths);
 

@@ -145,6 +145,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
         m_orphansView, &OrphansView::removeRequested, this, [this](const RemovalPlan &plan) { setPendingPlan(plan); });
     m_exclusions = new ExclusionController(*m_model, m_paths.home, this);
     connect(m_exclusions, &ExclusionController::notice, this, &MainView::showNotice);
+    connect(m_exclusions, &ExclusionController::done, this, &MainView::showInfo);
     connect(m_exclusions, &ExclusionController::excludedChanged, this, &MainView::applyExclusions);
     connect(m_orphansView, &OrphansView::exclusionRequested, m_exclusions, &ExclusionController::exclude);
     connect(m_orphansView, &OrphansView::inclusionRequested, m_exclusions, &ExclusionController::include);
@@ -260,7 +261,7 @@ QWidget *MainView::buildPanes()
     m_bottomBar = new BottomBar(m_model.get(), m_panesPage);
     column->addWidget(m_bottomBar);
     connect(m_bottomBar, &BottomBar::removeRequested, this, &MainView::requestRemoval);
-    connect(this, &MainView::noticeChanged, m_bottomBar, [this] { m_bottomBar->setNotice(m_notice); });
+    connect(this, &MainView::noticeChanged, m_bottomBar, [this] { m_bottomBar->setNotice(m_notice, m_noticeTone); });
 
     connect(m_listView, &AppListView::dropped, this, &MainView::handleDrop);
     connect(m_listView, &AppListView::quitRequested, this, &MainView::quitApp);
@@ -285,7 +286,7 @@ void MainView::ensurePanes()
     if (m_panesPage)
         return;
     m_phases->addWidget(buildPanes());
-    m_bottomBar->setNotice(m_notice);
+    m_bottomBar->setNotice(m_notice, m_noticeTone);
 }
 
 QWidget *MainView::currentPage() const
@@ -416,7 +417,7 @@ void MainView::requestRemoval()
     // Picks whose every item is unticked or never to be offered give no plan: no sheet, but a word
     // on why the button did nothing.
     if (!plan && m_model->canRemove())
-        showNotice(RemovalWording::nothingTicked());
+        showInfo(RemovalWording::nothingTicked());
     setPendingPlan(std::move(plan));
 }
 
@@ -489,15 +490,26 @@ void MainView::setShowingAccess(bool shown)
     Q_EMIT showingAccessChanged();
 }
 
-void MainView::setNotice(std::optional<QString> notice)
+void MainView::setNotice(std::optional<QString> notice, BottomBar::Tone tone)
 {
     m_notice = std::move(notice);
+    m_noticeTone = tone;
     Q_EMIT noticeChanged();
+}
+
+void MainView::showInfo(const QString &info)
+{
+    presentNotice(info, BottomBar::Tone::info);
 }
 
 void MainView::showNotice(const QString &notice)
 {
-    setNotice(notice);
+    presentNotice(notice, BottomBar::Tone::warning);
+}
+
+void MainView::presentNotice(const QString &notice, BottomBar::Tone tone)
+{
+    setNotice(notice, tone);
     // The bar shows it; a screen reader hears it wherever the focus is.
     m_announcer->announce(notice);
     // A newer notice restarts the wait; the view going away takes the timer with it.
@@ -527,7 +539,7 @@ void MainView::quitApp(const QString &id)
         const int asked = co_await AppTermination::terminate(bundleID, places);
         if (!view)
             co_return;
-        view->showNotice(ListWording::quitOutcome(name, asked));
+        view->showInfo(ListWording::quitOutcome(name, asked));
         const auto wait = Config::secondLook;
         co_await QCoro::sleepFor(wait);
         if (view && isReady(*view->m_model))

@@ -3,6 +3,7 @@
 #include "Leftovers/FullDiskAccessProbe.h"
 #include "Platform/PluvoEnvironment.h"
 #include "Records/RemovalPlan.h"
+#include "Views/BottomBar.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -15,7 +16,6 @@ class Announcer;
 class AppFoldersWatcher;
 class AppListView;
 class QAction;
-class BottomBar;
 class DetailView;
 class ExclusionController;
 class OrphansView;
@@ -138,8 +138,12 @@ private:
     void followPhase();
     void placeFocus();
     void showResult();
-    void setNotice(std::optional<QString> notice);
+    void setNotice(std::optional<QString> notice, BottomBar::Tone tone = BottomBar::Tone::warning);
+    /// Shows a refusal or a failure in the bar and announces it.
     void showNotice(const QString &notice);
+    /// The same for what was done as asked (an item excluded, an app asked to quit): not a warning.
+    void showInfo(const QString &info);
+    void presentNotice(const QString &notice, BottomBar::Tone tone);
     void applyProtected(const QStringList &bundleIDs);
     bool isInstalled(const QString &bundleID) const;
     void showTrashed(QList<AppRow> rows);
@@ -161,6 +165,7 @@ private:
     std::unique_ptr<AppListModel> m_model;
     std::optional<RemovalPlan> m_pendingPlan;
     std::optional<QString> m_notice;
+    BottomBar::Tone m_noticeTone = BottomBar::Tone::warning;
     QTimer m_noticeTimer;
     bool m_shownOnce = false;
 

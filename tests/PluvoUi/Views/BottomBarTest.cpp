@@ -107,6 +107,10 @@ TEST_F(BottomBarTest, ANoticeTakesThePlaceOfTheSummaryInTheDangerColour)
     m_bar->setNotice(std::nullopt);
     EXPECT_TRUE(m_bar->summary()->text().endsWith(Format::bytes(m_model->selectedSummary().bytes)));
     EXPECT_EQ(m_bar->summary()->color(), uxInk());
+    // What was done as asked is told, not warned of.
+    m_bar->setNotice(u"Asked Editor to quit"_s, BottomBar::Tone::info);
+    EXPECT_EQ(m_bar->summary()->text(), u"Asked Editor to quit"_s);
+    EXPECT_EQ(m_bar->summary()->color(), uxInk());
 }
 
 TEST_F(BottomBarTest, ShowsFindingFilesWhileAPickIsScannedAndOnlyTheSpinnerWhileRemoving)

@@ -1,6 +1,8 @@
 #include "ConfigHome.h"
 #include "CoroTest.h"
 #include "Design/UxButton.h"
+#include "Design/UxColor.h"
+#include "Design/UxLabel.h"
 #include "Design/UxLinkButton.h"
 #include "Platform/Exclusions.h"
 #include "TreeSnapshot.h"
@@ -113,6 +115,7 @@ TEST(NeverOffer, ALeftoverOfTheDetailPaneJoinsWhatStaysAndIsPlannedNoMore)
     ASSERT_TRUE(spinUntil([&] { return !window.model().excludedPaths().isEmpty(); }));
     EXPECT_EQ(Exclusions::read(excludedFile(config)).paths, QStringList {window.alphaCache()});
     EXPECT_EQ(window.view().notice(), u"Won't offer ~/Library/Caches/com.example.alpha again"_s);
+    EXPECT_EQ(window.view().bottomBar()->summary()->color(), uxInk()) << "done as asked, not a warning";
     section = sectionOf(window, u"Alpha"_s);
     EXPECT_FALSE(pathsOf(section->pathLines()).contains(window.alphaCache()));
     EXPECT_TRUE(
@@ -249,6 +252,7 @@ TEST(NeverOffer, MoveToTrashSaysSoWhenNothingOfThePicksIsLeftToMove)
         QTest::mouseClick(window.view().bottomBar()->removeButton(), Qt::LeftButton);
         EXPECT_FALSE(window.view().pendingPlan());
         EXPECT_EQ(window.view().notice(), u"Nothing is ticked to move to the Trash"_s) << bundleExcluded;
+        EXPECT_EQ(window.view().bottomBar()->summary()->color(), uxInk());
     }
 }
 
