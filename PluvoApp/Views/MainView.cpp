@@ -539,7 +539,11 @@ void MainView::quitApp(const QString &id)
         const int asked = co_await AppTermination::terminate(bundleID, places);
         if (!view)
             co_return;
-        view->showInfo(ListWording::quitOutcome(name, asked));
+        // Nothing of ours to ask is worth a warning: the row said it runs.
+        if (asked == 0)
+            view->showNotice(ListWording::quitOutcome(name, asked));
+        else
+            view->showInfo(ListWording::quitOutcome(name, asked));
         const auto wait = Config::secondLook;
         co_await QCoro::sleepFor(wait);
         if (view && isReady(*view->m_model))
