@@ -4,6 +4,7 @@
 #include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
+#include "Language/LeftBehindWording.h"
 #include "Language/ListWording.h"
 #include "Language/RemovalWording.h"
 #include "Leftovers/OrphanFinder.h"
@@ -106,6 +107,8 @@ QCoro::Task<CliExit> removeGroups(
         console.print(RemovalWording::confirmHeadline(plan));
         printGroups(console, chosen, sizes, session.model());
         console.print(RemovalWording::confirmNote());
+        if (const QString stops = LeftBehindWording::confirmStops(plan); !stops.isEmpty())
+            console.print(stops);
     }
     if (arguments.has(u"dry-run"_s)) {
         if (json)

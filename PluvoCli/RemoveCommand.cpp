@@ -58,10 +58,8 @@ void printPlan(CliConsole &console, const RemovalPlan &plan)
     console.table(table);
     console.print(RemovalWording::confirmNote());
     // As the window's confirmation says: moving a bundle ends the helpers running from it.
-    const bool movesAnApp = std::any_of(plan.requests.cbegin(), plan.requests.cend(),
-        [](const RemovalRequest &request) { return request.paths.contains(request.app.url); });
-    if (movesAnApp)
-        console.print(LeftBehindWording::confirmStopsHelpers());
+    if (const QString stops = LeftBehindWording::confirmStops(plan); !stops.isEmpty())
+        console.print(stops);
 }
 
 void printReport(CliConsole &console, const RemovalReport &report, qint64 bytes)

@@ -3,6 +3,7 @@
 #include "CliJson.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
+#include "Language/LeftBehindWording.h"
 #include "Language/RemovalWording.h"
 #include "Language/ResetWording.h"
 #include "Model/ResetPlanBuilder.h"
@@ -47,6 +48,8 @@ void printPlan(CliConsole &console, const RemovalPlan &plan)
     }
     console.table(table);
     console.print(RemovalWording::confirmNote());
+    if (const QString stops = LeftBehindWording::confirmStops(plan); !stops.isEmpty())
+        console.print(stops);
 }
 
 void printReport(CliConsole &console, const AppListModel::Phase &phase)

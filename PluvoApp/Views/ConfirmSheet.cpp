@@ -29,9 +29,10 @@ ConfirmSheet::ConfirmSheet(const RemovalPlan &plan, QWidget *parent)
         label->setWordWrap(true);
         stack()->addWidget(label);
     }
-    // Said before the user confirms: moving a bundle ends the helpers running from it.
-    if (plan.movesAnApp()) {
-        m_stops = new UxLabel(LeftBehindWording::confirmStopsHelpers(), UxTextStyle::callout, uxMuted(), this);
+    // Said before the user confirms: moving a bundle ends the helpers running from it, and a job
+    // whose file moves is stopped.
+    if (const QString stops = LeftBehindWording::confirmStops(plan); !stops.isEmpty()) {
+        m_stops = new UxLabel(stops, UxTextStyle::callout, uxMuted(), this);
         m_stops->setWordWrap(true);
         stack()->addWidget(m_stops);
     }

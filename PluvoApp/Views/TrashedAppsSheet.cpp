@@ -122,9 +122,8 @@ TrashedAppsSheet::TrashedAppsSheet(
     // An app in the Trash may go on running its agent from there until the agent's file moves.
     const bool offersAJob = std::any_of(m_rows.cbegin(), m_rows.cend(), [this](const AppRow &row) {
         const QList<Leftover> items = movable(row, m_excluded);
-        return std::any_of(items.cbegin(), items.cend(), [](const Leftover &item) {
-            return item.url.section(u'/', -2, -2) == u"LaunchAgents"_s && item.url.endsWith(u".plist"_s);
-        });
+        return std::any_of(
+            items.cbegin(), items.cend(), [](const Leftover &item) { return RemovalPlan::isAgentFile(item.url); });
     });
     if (offersAJob) {
         m_stops = new UxLabel(LeftBehindWording::confirmStopsJobs(), UxTextStyle::callout, uxMuted(), this);

@@ -115,6 +115,13 @@ QString confirmStopsJobs()
     return L(u"옮긴 로그인 작업은 멈춥니다."_s, u"The background jobs that move are stopped."_s);
 }
 
+QString confirmStops(const RemovalPlan &plan)
+{
+    if (plan.movesAnApp())
+        return confirmStopsHelpers();
+    return plan.movesAJob() ? confirmStopsJobs() : QString();
+}
+
 QString putBackRestartsNothing()
 {
     return L(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Records/LeftBehindItem.h"
+#include "Records/RemovalPlan.h"
 #include "Records/RemovalReport.h"
 
 /// How the result of a removal tells what stayed on disk: the window and the command line say
@@ -25,6 +26,9 @@ QString stoppedNote(const RemovalReport &report);
 QString confirmStopsHelpers();
 /// The word, before leftovers alone move, that the background jobs whose files move are stopped.
 QString confirmStopsJobs();
+/// Which of the two `plan` calls for: the helpers' when it moves a bundle, the jobs' when it
+/// moves only a job's file among other files; empty when it stops nothing.
+QString confirmStops(const RemovalPlan &plan);
 /// What putting back does not do for the jobs and helpers a removal stopped.
 QString putBackRestartsNothing();
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 void RemovalPlan::add(const AppRow &row, const QStringList &paths)
 {
     if (paths.isEmpty())
@@ -22,4 +24,16 @@ bool RemovalPlan::movesAnApp() const
 {
     return std::any_of(requests.cbegin(), requests.cend(),
         [](const RemovalRequest &request) { return request.paths.contains(request.app.url); });
+}
+
+bool RemovalPlan::movesAJob() const
+{
+    return std::any_of(requests.cbegin(), requests.cend(), [](const RemovalRequest &request) {
+        return std::any_of(request.paths.cbegin(), request.paths.cend(), &RemovalPlan::isAgentFile);
+    });
+}
+
+bool RemovalPlan::isAgentFile(const QString &path)
+{
+    return path.section(u'/', -2, -2) == u"LaunchAgents"_s && path.endsWith(u".plist"_s);
 }

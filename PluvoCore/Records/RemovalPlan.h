@@ -23,6 +23,10 @@ struct RemovalPlan {
     qint64 appCount() const { return requests.size(); }
     /// Whether some request moves its app's bundle; without one, only files move.
     bool movesAnApp() const;
+    /// Whether some path is a launchd job's property list, whose job stops once it has moved.
+    bool movesAJob() const;
+    /// Whether `path` is a property list directly in a LaunchAgents folder.
+    static bool isAgentFile(const QString &path);
     /// Adds the request of `row`'s app for `paths`, in their order, each with its size from the
     /// row; nothing when `paths` is empty.
     void add(const AppRow &row, const QStringList &paths);

@@ -76,17 +76,25 @@ TEST(LeftBehindSection, KoreanSaysItInKoreanAndNothingLeftHasNoCard)
     EXPECT_FALSE(ResultView(clean, 100, home).leftBehind());
 }
 
-TEST(LeftBehindSection, TheConfirmationSaysHelpersEndOnlyWhenAnAppMoves)
+TEST(LeftBehindSection, TheConfirmationSaysHelpersEndOnlyWhenAnAppMovesAndJobsStopWhenTheirFileMoves)
 {
     const LanguageScope language(Lang::en);
     const AppRow row {.app = example};
     RemovalPlan withApp;
     withApp.add(row, {example.url});
-    EXPECT_TRUE(ConfirmSheet(withApp).stops());
+    ASSERT_TRUE(ConfirmSheet(withApp).stops());
+    EXPECT_TRUE(ConfirmSheet(withApp).stops()->text().startsWith(u"Helper processes"_s));
 
     RemovalPlan leftoversOnly;
     leftoversOnly.add(row, {home + u"/Library/Caches/com.example.app"_s});
     EXPECT_FALSE(ConfirmSheet(leftoversOnly).stops());
+
+    // Leftovers of a removed app, or a reset, that take an agent's file stop its job too.
+    RemovalPlan withJob;
+    withJob.add(row,
+        {home + u"/Library/Caches/com.example.app"_s, home + u"/Library/LaunchAgents/com.example.app.agent.plist"_s});
+    ASSERT_TRUE(ConfirmSheet(withJob).stops());
+    EXPECT_EQ(ConfirmSheet(withJob).stops()->text(), u"The background jobs that move are stopped."_s);
 }
 
 // Leftovers of an app in the Trash move without a bundle: the sheet says that a moved job stops
