@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -24,12 +25,23 @@ QString nameOf(const QString &path)
 }
 
 // The same path with its folder's links resolved, as a process's executable is reported;
-// the item itself may be gone, its folder is not.
-QString realPathOf(const QString &path)
+// the item itself may be gone, its folder is not. A removal moves hundreds of items out of a
+// few folders, so each folder is resolved once per report.
+class RealPaths final
 {
-    const QString folder = QFileInfo(parentOf(path)).canonicalFilePath();
-    return folder.isEmpty() ? QString() : folder + u'/' + nameOf(path);
-}
+public:
+    QString of(const QString &path)
+    {
+        const QString parent = parentOf(path);
+        auto folder = m_folders.constFind(parent);
+        if (folder == m_folders.cend())
+            folder = m_folders.insert(parent, QFileInfo(parent).canonicalFilePath());
+        return folder->isEmpty() ? QString() : *folder + u'/' + nameOf(path);
+    }
+
+private:
+    QHash<QString, QString> m_folders;
+};
 
 bool isWithin(const QString &path, const QString &item)
 {
@@ -37,16 +49,16 @@ bool isWithin(const QString &path, const QString &item)
 }
 
 // Where `program` runs from now when it lay inside an item the removal moved; empty otherwise.
-QString movedTo(const QString &program, const RemovalReport &report)
+QString movedTo(const QString &program, const RemovalReport &report, RealPaths &realPaths)
 {
     for (const QString &moved : report.trashed) {
         const auto went = report.placements.constFind(moved);
         if (went == report.placements.cend())
             continue;
-        for (const QString &before : {moved, realPathOf(moved)}) {
+        for (const QString &before : {moved, realPaths.of(moved)}) {
             if (!isWithin(program, before))
                 continue;
-            const QString now = realPathOf(went->path);
+            const QString now = realPaths.of(went->path);
             if (!now.isEmpty())
                 return now + program.mid(before.size());
         }
@@ -92,6 +104,7 @@ QMap<QString, JobStopper::JobProcess> JobStopper::movedJobs(
     const RemovalReport &report, const QStringList &inTrash) const
 {
     QMap<QString, JobProcess> jobs;
+    RealPaths realPaths;
     for (const QString &path : report.trashed) {
         // Only the user's own agents: a job in a system area is not the user's to stop.
         if (parentOf(path) != m_agents || !path.endsWith(u".plist"_s))
@@ -107,12 +120,12 @@ QMap<QString, JobStopper::JobProcess> JobStopper::movedJobs(
         if (!named || !named->startsWith(u'/'))
             continue;
         const QString program = QDir::cleanPath(*named);
-        if (const QString now = movedTo(program, report); !now.isEmpty()) {
+        if (const QString now = movedTo(program, report, realPaths); !now.isEmpty()) {
             jobs.insert(path, {.executables = {now}, .arguments = std::nullopt});
             continue;
         }
         QStringList executables;
-        if (const QString real = realPathOf(program); !real.isEmpty())
+        if (const QString real = realPaths.of(program); !real.isEmpty())
             executables.append(real);
         for (const QString &bundle : inTrash) {
             const QString inside = u'/' + nameOf(bundle) + u'/';
