@@ -2,12 +2,12 @@
 // timer measures the gap between two turns of the event loop, first with no window (the
 // baseline), then while the window opens and loads, while the background preparation scans and
 // sizes every app, while the list scrolls from top to bottom and back, while rows are clicked,
-// picked and walked with the arrow keys, while the Trash watcher reports apps dragged to the
-// Trash and their sheet is built, while the search for leftovers of removed apps runs and shows,
-// and while a removal of a hundred apps runs and its result screen is built. For each stretch it
-// prints the worst gap and the 99th percentile, both as latency (wall time) and as the time the
-// GUI thread actually ran in the gap: on a machine shared with other work the two differ by the
-// time the thread waited for a core. The target is the busy time's worst gap, one frame at 120 Hz.
+// picked and walked with the arrow keys, while a hundred apps are picked, while the Trash watcher reports apps dragged
+// to the Trash and their sheet is built, while the search for leftovers of removed apps runs and shows, and while a
+// removal of a hundred apps runs and its result screen is built. For each stretch it prints the worst gap and the 99th
+// percentile, both as latency (wall time) and as the time the GUI thread actually ran in the gap: on a machine shared
+// with other work the two differ by the time the thread waited for a core. The target is the busy time's worst gap, one
+// frame at 120 Hz.
 
 #include "Design/UxFont.h"
 #include "Platform/PluvoEnvironment.h"
@@ -281,15 +281,32 @@ int main(int argc, char *argv[])
     const qsizetype orphanGroups = view.orphansView()->groups().size();
     view.hideOrphans();
 
+    // A hundred apps picked one after another, a pick a frame, as a quick hand ticks them; the
+    // detail pane shows them all.
     const QSet<QString> pickedBefore = view.model().selected();
     for (const QString &id : pickedBefore)
         view.model().toggle(id);
+    QStringList toPick;
     for (const AppRow &row : view.model().rows()) {
-        if (view.model().selected().size() == Config::removedApps)
+        if (toPick.size() == Config::removedApps)
             break;
         if (QFileInfo(row.app.url).isDir() && !view.model().isProtected(row) && !row.isRunning)
-            view.model().toggle(row.id());
+            toPick.append(row.id());
     }
+    QTimer picker;
+    picker.setInterval(Config::scrollTickMs);
+    qsizetype next = 0;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        if (next < toPick.size())
+            view.model().toggle(toPick.at(next++));
+    });
+    probe.start();
+    picker.start();
+    spinUntil([&] { return next == toPick.size(); });
+    picker.stop();
+    settle.restart();
+    spinUntil([&] { return settle.elapsed() >= Config::idleMs; });
+    const Figures manyPicks = figuresOf(probe.stop());
     const qsizetype removing = view.model().selected().size();
     probe.start();
     view.requestRemoval();
@@ -312,6 +329,7 @@ int main(int argc, char *argv[])
     within &= print("background preparation", preparation, idleFigures);
     within &= print("scrolling", scrolling, idleFigures);
     within &= print("clicking and picking", picking, idleFigures);
+    within &= print("picking a hundred apps", manyPicks, idleFigures);
     within &= print("Trash watcher and sheet", trashWatch, idleFigures);
     within &= print("orphans search", orphanSearch, idleFigures);
     within &= print("confirmation sheet", confirmation, idleFigures);
