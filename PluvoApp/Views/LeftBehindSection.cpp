@@ -30,7 +30,7 @@ constexpr int rowSpacing = 8;
 constexpr int rowTextSpacing = 2;
 // Lines (an app's name or one of its items) laid out per turn of the event loop: a removal of
 // a hundred apps leaves a few hundred, whose wrapped text would hold the window for frames.
-constexpr int linesPerTurn = 24;
+constexpr int linesPerTurn = 8;
 } // namespace Config
 
 // The removed app's name where the report knows it, else its bundle's file name.
