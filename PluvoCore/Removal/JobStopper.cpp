@@ -3,9 +3,11 @@
 #include "Discovery/BackgroundActivity.h"
 #include "System/PropertyList.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -144,7 +146,10 @@ QMap<QString, JobStopper::JobProcess> JobStopper::movedJobs(
 
 QCoro::Task<QStringList> JobStopper::stopMovedJobs(RemovalReport report, QStringList inTrash) const
 {
-    const QMap<QString, JobProcess> jobs = movedJobs(report, inTrash);
+    // The moved agents' property lists are read and hundreds of moved items matched against
+    // them: on a pool thread, so that the window stays responsive meanwhile.
+    const auto match = [stopper = *this, report, inTrash] { return stopper.movedJobs(report, inTrash); };
+    const QMap<QString, JobProcess> jobs = co_await QtConcurrent::run(match);
     if (jobs.isEmpty())
         co_return QStringList();
     const QList<JobProcess> wanted = jobs.values();
