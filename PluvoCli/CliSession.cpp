@@ -102,10 +102,20 @@ QCoro::Task<std::optional<QStringList>> CliSession::resolve(QStringList operands
     co_return ids;
 }
 
-// The model prepares the rows in the given order, starting each next row while the one before it is
-// measured; the progress line names the first row still waiting.
+// Without sizes the model prepares the rows in the given order, starting each next row while the
+// one before it is found, and the progress line names the first row still waiting. With sizes it
+// finds every row's leftovers first and measures them all in one walk, which keeps both cores
+// busy to the end; nothing is printed before every size is there.
 QCoro::Task<> CliSession::prepare(QStringList ids, AppListModel::Sizing sizing)
 {
+    if (sizing == AppListModel::Sizing::measured) {
+        m_console.progress(
+            L(u"딸린 파일을 찾고 크기를 재는 중: 앱 %1개"_s, u"Finding files and measuring them: %1 apps"_s)
+                .arg(ids.size()));
+        co_await m_model->prepareTogether(ids);
+        m_console.endProgress();
+        co_return;
+    }
     qsizetype waiting = 0;
     const auto showProgress = [this, &ids, &waiting] {
         for (; waiting < ids.size(); ++waiting) {

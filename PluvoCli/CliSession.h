@@ -30,7 +30,7 @@ public:
     /// Finds the rows the operands name, adding bundles from elsewhere, and picks them when `pick`.
     /// Returns the row ids in operand order, or nothing after reporting the problem.
     QCoro::Task<std::optional<QStringList>> resolve(QStringList operands, bool pick);
-    /// Prepares the given rows one after another, with a progress line.
+    /// Prepares the given rows, with a progress line: with sizes, every row measured in one walk.
     QCoro::Task<> prepare(QStringList ids, AppListModel::Sizing sizing = AppListModel::Sizing::measured);
 
     const AppRow *row(const QString &id) const;

@@ -142,7 +142,8 @@ int main(int argc, char **argv)
     std::printf("median list --sizes / du ratio: %.2fx (target at most %s)\n", BenchTiming::median(listRatios), target);
     std::printf(
         "median scan without sizes / du ratio: %.2fx (target at most 0.10x)\n", BenchTiming::median(plainRatios));
-    std::printf("median list (loading only) / du ratio: %.2fx; median process start (--help) %.3f s\n",
+    std::printf("median list without sizes (loading only) / du ratio: %.2fx (target at most 0.10x); median process "
+                "start (--help) %.3f s\n",
         BenchTiming::median(loadRatios), BenchTiming::median(startTimes));
     std::printf("median processor time of scan --sizes / du: %.2fx\n", BenchTiming::median(scanProcessor));
     std::printf("peak memory of one pluvo-cli (maxrss): %.1f MB (target under 100 MB)\n", peak / 1e6);

@@ -163,6 +163,7 @@ int main(int argc, char **argv)
     QList<qint64> scanProcessor;
     QList<qint64> relatedTimes;
     QList<qint64> orphanTimes;
+    QList<qint64> afterLoading; ///< the related step and the orphan listing together
     OrphanListing orphans;
     qint64 duKilobytes = 0;
     Scans scans;
@@ -186,6 +187,7 @@ int main(int argc, char **argv)
         scans = scanAll(paths, apps);
         orphans = listOrphans(paths, *lister);
         orphanTimes.append(orphans.nanoseconds);
+        afterLoading.append(orphans.nanoseconds + scans.relatedNanoseconds);
         ratios.append(double(ours.nanoseconds) / double(du));
         scanTimes.append(scans.nanoseconds);
         scanProcessor.append(scans.processor);
@@ -203,13 +205,15 @@ int main(int argc, char **argv)
         static_cast<long long>(scans.items), static_cast<long long>(scans.related));
     std::printf("median preparation / du ratio: %.2fx (target at most %s)\n", BenchTiming::median(ratios),
         quarter ? "0.36x" : "0.31x");
-    std::printf("median scans of all apps: %.3f s, processor %.3f s, of which the related step %.3f s (target under "
-                "0.1 s)\n",
+    std::printf("median scans of all apps: %.3f s, processor %.3f s, of which the related step %.3f s\n",
         BenchTiming::median(scanTimes) / 1e9, BenchTiming::median(scanProcessor) / 1e9,
         BenchTiming::median(relatedTimes) / 1e9);
-    std::printf("median orphan listing after loading: %.3f s, %lld groups of %lld items (target under 0.2 s)\n",
+    std::printf("median orphan listing after loading: %.3f s, %lld groups of %lld items\n",
         BenchTiming::median(orphanTimes) / 1e9, static_cast<long long>(orphans.groups),
         static_cast<long long>(orphans.items));
+    std::printf("median of the orphan listing and the related step together: %.3f s, worst %.3f s (target under "
+                "0.05 s)\n",
+        BenchTiming::median(afterLoading) / 1e9, *std::max_element(afterLoading.cbegin(), afterLoading.cend()) / 1e9);
     std::printf("peak memory (VmHWM): %.1f MB (target under 100 MB)\n", BenchMac::peakMemory() / 1e6);
     std::printf("cleaning up...\n");
     return 0;

@@ -1,21 +1,30 @@
 // How long the GUI thread stays busy in the window with 1,000 apps: a repeating zero-interval
 // timer measures the gap between two turns of the event loop, first with no window (the
 // baseline), then while the window opens and loads, while the background preparation scans and
-// sizes every app, and while the list scrolls from top to bottom and back. For each stretch it
-// prints the worst gap and the 99th percentile, both as latency (wall time) and as the time the
-// GUI thread actually ran in the gap: on a machine shared with other work the two differ by the
-// time the thread waited for a core.
+// sizes every app, while the list scrolls from top to bottom and back, while rows are clicked,
+// picked and walked with the arrow keys, while a hundred apps are picked, while the Trash watcher reports apps dragged
+// to the Trash and their sheet is built, while the search for leftovers of removed apps runs and shows, and while a
+// removal of a hundred apps runs and its result screen is built. For each stretch it prints the worst gap and the 99th
+// percentile, both as latency (wall time) and as the time the GUI thread actually ran in the gap: on a machine shared
+// with other work the two differ by the time the thread waited for a core. The target is the busy time's worst gap, one
+// frame at 120 Hz.
 
 #include "Design/UxFont.h"
 #include "Platform/PluvoEnvironment.h"
+#include "Platform/TrashFolders.h"
 #include "SampleGenerator.h"
 #include "SampleMac.h"
 #include "Views/AppListView.h"
 #include "Views/AppRowsView.h"
 #include "Views/MainView.h"
+#include "Views/OrphansView.h"
+#include "Views/ResultView.h"
+#include "Views/TrashedAppsSheet.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,8 +46,10 @@ constexpr int idleMs = 1000;
 constexpr int scrollStepPx = 60;
 constexpr int scrollTickMs = 8;
 constexpr int scrollPasses = 3;
-constexpr double targetMs = 16.0;
+constexpr double targetMs = 8.0;
 constexpr int clickedRows = 10;
+constexpr int trashedApps = 5;
+constexpr int removedApps = 100;
 } // namespace Config
 
 double threadCpuMs()
@@ -134,13 +145,38 @@ bool everyRowScanned(const AppListModel &model)
         && std::all_of(rows.cbegin(), rows.cend(), [](const AppRow &row) { return row.scan.has_value(); });
 }
 
-void print(const char *stretch, const Figures &figures, const Figures &idle)
+bool hasSelectableItems(const AppRow &row)
 {
-    std::printf("%-22s latency worst %6.2f ms p99 %5.2f ms | busy worst %6.2f ms p99 %5.2f ms | %9lld turns | "
+    return row.scan && std::any_of(row.scan->items.cbegin(), row.scan->items.cend(), [](const Leftover &item) {
+        return item.isSelectable();
+    });
+}
+
+// Apps with leftovers that nothing else holds, dragged to the Trash by hand as a person would.
+int trashByHand(const MainView &view, int count)
+{
+    const QString files = TrashFolders::known(view.paths().home).constFirst();
+    QDir().mkpath(files);
+    int moved = 0;
+    for (const AppRow &row : view.model().rows()) {
+        if (moved == count)
+            break;
+        if (!hasSelectableItems(row) || view.model().isProtected(row))
+            continue;
+        if (QDir().rename(row.app.url, files + u'/' + QFileInfo(row.app.url).fileName()))
+            ++moved;
+    }
+    return moved;
+}
+
+bool print(const char *stretch, const Figures &figures, const Figures &idle)
+{
+    const bool within = figures.worstBusy <= Config::targetMs;
+    std::printf("%-26s latency worst %6.2f ms p99 %5.2f ms | busy worst %6.2f ms p99 %5.2f ms | %9lld turns | "
                 "worst/idle %5.1fx | %s\n",
         stretch, figures.worst, figures.p99, figures.worstBusy, figures.p99Busy, static_cast<long long>(figures.turns),
-        idle.worst > 0 ? figures.worst / idle.worst : 0.0,
-        figures.worstBusy < Config::targetMs ? "busy within 16 ms" : "busy OVER 16 ms");
+        idle.worst > 0 ? figures.worst / idle.worst : 0.0, within ? "busy within 8 ms" : "busy OVER 8 ms");
+    return within;
 }
 
 } // namespace
@@ -200,18 +236,21 @@ int main(int argc, char *argv[])
     scroller.stop();
     const Figures scrolling = figuresOf(probe.stop());
 
-    // Preparations per click and per run of arrow keys, on rows whose scans were dropped.
+    // Preparations per click and per run of arrow keys, on rows whose scans were dropped; every
+    // clicked row is picked with the space bar.
     const PluvoEnvironment::Paths paths = view.paths();
     view.model().replaceFinder(PluvoEnvironment::finder(paths, true));
     int preparations = 0;
     QObject::connect(&view.model(), &AppListModel::preparing, [&] { ++preparations; });
     AppRowsView *rows = view.listView()->rowsView();
+    probe.start();
     for (int row = 0; row < Config::clickedRows; ++row) {
         const QModelIndex index = rows->model()->index(row, 0);
         rows->scrollTo(index);
         const QRect rect = rows->visualRect(index);
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(rect.center().x(), rect.top() + 10));
         spinUntil([&] { return view.model().focusedRow() && view.model().focusedRow()->scan; });
+        QTest::keyClick(rows, Qt::Key_Space);
     }
     const int clickPreparations = std::exchange(preparations, 0);
     rows->setFocus(Qt::TabFocusReason);
@@ -221,15 +260,88 @@ int main(int argc, char *argv[])
     QElapsedTimer settle;
     settle.start();
     spinUntil([&] { return settle.elapsed() >= Config::idleMs; });
+    const Figures picking = figuresOf(probe.stop());
+    const qsizetype picked = view.model().selected().size();
+    const int pickPreparations = preparations;
+    // The apps dragged to the Trash are chosen among those whose leftovers are known.
+    view.model().startBackgroundPrepare();
+    spinUntil([&] { return everyRowScanned(view.model()); });
+
+    probe.start();
+    const int trashed = trashByHand(view, Config::trashedApps);
+    spinUntil([&] { return view.trashedSheet() != nullptr; });
+    const Figures trashWatch = figuresOf(probe.stop());
+    const qsizetype offered = view.trashedSheet()->rows().size();
+    Q_EMIT view.trashedSheet()->kept();
+
+    probe.start();
+    view.showOrphans();
+    spinUntil([&] { return !view.orphansView()->isSearching(); });
+    const Figures orphanSearch = figuresOf(probe.stop());
+    const qsizetype orphanGroups = view.orphansView()->groups().size();
+    view.hideOrphans();
+
+    // A hundred apps picked one after another, a pick a frame, as a quick hand ticks them; the
+    // detail pane shows them all.
+    const QSet<QString> pickedBefore = view.model().selected();
+    for (const QString &id : pickedBefore)
+        view.model().toggle(id);
+    QStringList toPick;
+    for (const AppRow &row : view.model().rows()) {
+        if (toPick.size() == Config::removedApps)
+            break;
+        if (QFileInfo(row.app.url).isDir() && !view.model().isProtected(row) && !row.isRunning)
+            toPick.append(row.id());
+    }
+    QTimer picker;
+    picker.setInterval(Config::scrollTickMs);
+    qsizetype next = 0;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        if (next < toPick.size())
+            view.model().toggle(toPick.at(next++));
+    });
+    probe.start();
+    picker.start();
+    spinUntil([&] { return next == toPick.size(); });
+    picker.stop();
+    settle.restart();
+    spinUntil([&] { return settle.elapsed() >= Config::idleMs; });
+    const Figures manyPicks = figuresOf(probe.stop());
+    const qsizetype removing = view.model().selected().size();
+    probe.start();
+    view.requestRemoval();
+    spinUntil([&] { return view.pendingPlan().has_value(); });
+    settle.restart();
+    spinUntil([&] { return settle.elapsed() >= Config::idleMs; });
+    const Figures confirmation = figuresOf(probe.stop());
+    probe.start();
+    view.confirmRemoval();
+    spinUntil([&] { return view.resultView() != nullptr && view.currentPage() == view.resultPage(); });
+    settle.restart();
+    spinUntil([&] { return settle.elapsed() >= Config::idleMs; });
+    const Figures removal = figuresOf(probe.stop());
 
     std::printf("%d apps, %lld rows prepared in %lld ms, list %d px tall\n", Config::apps,
         static_cast<long long>(view.model().rows().size()), static_cast<long long>(preparedMs),
         bar->maximum() + bar->pageStep());
     print("idle (baseline)", idleFigures, idleFigures);
-    print("opening and loading", loading, idleFigures);
-    print("background preparation", preparation, idleFigures);
-    print("scrolling", scrolling, idleFigures);
-    std::printf("preparations: %.2f per click on a new row (%d clicks), %d for %d arrow keys in a row (1 expected)\n",
-        double(clickPreparations) / Config::clickedRows, Config::clickedRows, preparations, Config::clickedRows);
+    bool within = print("opening and loading", loading, idleFigures);
+    within &= print("background preparation", preparation, idleFigures);
+    within &= print("scrolling", scrolling, idleFigures);
+    within &= print("clicking and picking", picking, idleFigures);
+    within &= print("picking a hundred apps", manyPicks, idleFigures);
+    within &= print("Trash watcher and sheet", trashWatch, idleFigures);
+    within &= print("orphans search", orphanSearch, idleFigures);
+    within &= print("confirmation sheet", confirmation, idleFigures);
+    within &= print("removal and result screen", removal, idleFigures);
+    std::printf("preparations: %.2f per click on a new row (%d clicks, %lld picked), %d for %d arrow keys in a row "
+                "(1 expected)\n",
+        double(clickPreparations) / Config::clickedRows, Config::clickedRows, static_cast<long long>(picked),
+        pickPreparations, Config::clickedRows);
+    std::printf("%d apps dragged to the Trash, %lld offered in the sheet; %lld orphan groups; %lld apps removed\n",
+        trashed, static_cast<long long>(offered), static_cast<long long>(orphanGroups),
+        static_cast<long long>(removing));
+    std::printf("worst busy gap of the GUI thread in every stretch: %s (target at most %.0f ms)\n",
+        within ? "within" : "OVER", Config::targetMs);
     return 0;
 }

@@ -20,7 +20,7 @@ namespace {
 namespace Config {
 constexpr int rounds = 7;
 constexpr int waitMs = 10'000;
-constexpr double targetMs = 300;
+constexpr double targetMs = 150;
 // What Qt's painting log says when it hands a window's painted contents to the screen.
 constexpr QByteArrayView flushLine = "Flushing top level";
 } // namespace Config

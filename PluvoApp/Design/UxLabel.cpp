@@ -66,9 +66,26 @@ QRect UxLabel::textArea(const QRect &area) const
     return area.marginsRemoved(contentsMargins()).adjusted(margin(), margin(), -margin(), -margin());
 }
 
+int UxLabel::heightForWidth(int width) const
+{
+    const auto same = [&](const Measured &measured) {
+        return measured.width == width && measured.wordWrap == wordWrap() && measured.margin == margin()
+            && measured.indent == indent() && measured.alignment == alignment()
+            && measured.contents == contentsMargins() && measured.text == text() && measured.font == font();
+    };
+    for (const Measured &measured : m_measured) {
+        if (same(measured))
+            return measured.height;
+    }
+    Measured &slot = m_measured[m_nextMeasured];
+    m_nextMeasured = (m_nextMeasured + 1) % m_measured.size();
+    slot = {width, text(), font(), wordWrap(), margin(), indent(), alignment(), contentsMargins(), measure(width)};
+    return slot.height;
+}
+
 // A wrapping label is laid out and drawn from the text kept together, so that its height is
 // that of the lines it draws.
-int UxLabel::heightForWidth(int width) const
+int UxLabel::measure(int width) const
 {
     if (!wordWrap())
         return QLabel::heightForWidth(width);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -24,6 +26,9 @@ TrashWatcher::TrashWatcher(QObject *parent)
     m_burst.setSingleShot(true);
     m_burst.setInterval(burstMs);
     connect(&m_burst, &QTimer::timeout, this, &TrashWatcher::report);
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(0);
+    connect(&m_settle, &QTimer::timeout, this, &TrashWatcher::lookAtChanged);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &TrashWatcher::changed);
 }
 
@@ -54,13 +59,25 @@ void TrashWatcher::attach(const QString &folder, bool isNew)
     m_watcher.addPath(parent);
 }
 
+// A removal moving hundreds of items into a Trash changes its folder hundreds of times, several
+// changes to one reading of the watcher: each folder is looked at once per turn of the event
+// loop, not once per change, which would list a growing folder for every item that arrives.
 void TrashWatcher::changed(const QString &folder)
 {
-    if (m_seen.contains(folder))
-        look(folder);
-    const QStringList waiting = m_waiting.take(folder);
-    for (const QString &target : waiting)
-        attach(target, true);
+    m_changed.insert(folder);
+    m_settle.start();
+}
+
+void TrashWatcher::lookAtChanged()
+{
+    const QSet<QString> changed = std::exchange(m_changed, {});
+    for (const QString &folder : changed) {
+        if (m_seen.contains(folder))
+            look(folder);
+        const QStringList waiting = m_waiting.take(folder);
+        for (const QString &target : waiting)
+            attach(target, true);
+    }
 }
 
 void TrashWatcher::ignore(const QStringList &paths)

@@ -39,6 +39,7 @@ Q_SIGNALS:
 private:
     void attach(const QString &folder, bool isNew);
     void changed(const QString &folder);
+    void lookAtChanged();
     void look(const QString &folder);
     void report();
 
@@ -48,5 +49,7 @@ private:
     QSet<QString> m_ignored;
     QStringList m_pending;
     QTimer m_burst;
+    QSet<QString> m_changed; ///< folders changed since the last look
+    QTimer m_settle; ///< looks at `m_changed` on the next turn of the event loop
     bool m_held = false;
 };

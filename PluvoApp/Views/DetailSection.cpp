@@ -125,18 +125,20 @@ void DetailSection::connectLine(PathLine *line)
     m_lines.append(line);
 }
 
-void DetailSection::setRow(const AppRow &row, bool selected, const QStringList &excluded, qint64 plannedBytes)
+bool DetailSection::setRow(const AppRow &row, bool selected, const QStringList &excluded, qint64 plannedBytes)
 {
     m_name->setText(row.app.name);
     m_notSelected->setVisible(!selected);
     m_size->setText(Format::bytes(plannedBytes));
-    if (row.scan != m_scan || excluded != m_excluded) {
+    const bool rebuilt = row.scan != m_scan || excluded != m_excluded;
+    if (rebuilt) {
         m_excluded = excluded;
         rebuildGroups(row);
     }
     const QSet<QString> checked = row.checkedPaths();
     for (PathLine *line : std::as_const(m_lines))
         line->setState(checked.contains(line->path()), row.bytesOf(line->path()));
+    return rebuilt;
 }
 
 void DetailSection::rebuildGroups(const AppRow &row)

@@ -24,8 +24,8 @@ public:
 
     const QString &id() const { return m_id; }
     /// Shows the row as it is now, with `plannedBytes` as what its removal would move; the groups
-    /// are rebuilt only when the scan or the excluded items changed.
-    void setRow(const AppRow &row, bool selected, const QStringList &excluded, qint64 plannedBytes);
+    /// are rebuilt only when the scan or the excluded items changed, which the answer tells.
+    bool setRow(const AppRow &row, bool selected, const QStringList &excluded, qint64 plannedBytes);
 
     QList<PathLine *> pathLines() const { return m_lines; }
     /// The items left in place, in order, each with why.

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -95,6 +97,8 @@ void DetailView::refresh()
     m_stack->setCurrentWidget(rows.isEmpty() ? static_cast<QWidget *>(m_hint) : m_scroll);
 
     QHash<QString, DetailSection *> kept;
+    QStringList order;
+    bool rebuilt = false;
     for (const AppRow &row : rows) {
         DetailSection *section = m_sections.take(row.id());
         if (!section) {
@@ -110,26 +114,36 @@ void DetailView::refresh()
             connect(section, &DetailSection::exclusionRequested, this, &DetailView::exclusionRequested);
             connect(section, &DetailSection::inclusionRequested, this, &DetailView::inclusionRequested);
         }
-        section->setRow(row, m_model.selected().contains(row.id()), m_model.excludedPaths(), m_model.plannedBytes(row));
+        rebuilt |= section->setRow(
+            row, m_model.selected().contains(row.id()), m_model.excludedPaths(), m_model.plannedBytes(row));
         kept.insert(row.id(), section);
+        order.append(row.id());
     }
     qDeleteAll(m_sections);
     m_sections = kept;
 
-    // Lay the sections out again in order, with a divider between neighbours.
-    while (m_sectionsLayout->count() > 0) {
-        QLayoutItem *item = m_sectionsLayout->takeAt(0);
-        if (qobject_cast<Hairline *>(item->widget()))
-            delete item->widget();
-        delete item;
+    // Most changes (a size, a tick) keep the sections as they are: laying out a hundred of them
+    // again on each would hold the window.
+    if (order != m_order) {
+        m_order = order;
+        // Lay the sections out again in order, with a divider between neighbours.
+        while (QLayoutItem *item = m_sectionsLayout->takeAt(0))
+            delete item;
+        const qsizetype dividers = std::max<qsizetype>(0, order.size() - 1);
+        while (m_dividers.size() > dividers)
+            delete m_dividers.takeLast();
+        while (m_dividers.size() < dividers)
+            m_dividers.append(new Hairline(Qt::Horizontal, m_sectionsBox));
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (i > 0)
+                m_sectionsLayout->addWidget(m_dividers.at(i - 1));
+            m_sectionsLayout->addWidget(m_sections.value(order.at(i)));
+        }
+        m_sectionsLayout->addStretch(1);
+        rebuilt = true;
     }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0)
-            m_sectionsLayout->addWidget(new Hairline(Qt::Horizontal, m_sectionsBox));
-        m_sectionsLayout->addWidget(m_sections.value(rows[i].id()));
-    }
-    m_sectionsLayout->addStretch(1);
-    Q_EMIT sectionsChanged();
+    if (rebuilt)
+        Q_EMIT sectionsChanged();
 
     const std::optional<QString> focused = m_model.focused();
     if (focused != m_focused) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
 
 class AppListModel;
 class DetailSection;
+class Hairline;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -32,7 +34,7 @@ public:
     QWidget *lastFocusable() const;
 
 Q_SIGNALS:
-    /// The sections were laid out again: controls may have come or gone.
+    /// Sections came, went, moved or were rebuilt: controls may have come or gone.
     void sectionsChanged();
     /// "Turn on" in a section's permission notice.
     void openAccessRequested();
@@ -55,5 +57,7 @@ private:
     QWidget *m_sectionsBox;
     QVBoxLayout *m_sectionsLayout;
     QHash<QString, DetailSection *> m_sections;
+    QStringList m_order; ///< the ids of the sections as laid out
+    QList<Hairline *> m_dividers; ///< the dividers between them, kept for the next layout
     std::optional<QString> m_focused;
 };

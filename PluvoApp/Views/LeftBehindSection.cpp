@@ -11,7 +11,11 @@
 #include "Views/ShowInFinderLink.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +28,9 @@ constexpr int padding = 14;
 constexpr int spacing = 6;
 constexpr int rowSpacing = 8;
 constexpr int rowTextSpacing = 2;
+// Lines (an app's name or one of its items) laid out per turn of the event loop: a removal of
+// a hundred apps leaves a few hundred, whose wrapped text would hold the window for frames.
+constexpr int linesPerTurn = 8;
 } // namespace Config
 
 // The removed app's name where the report knows it, else its bundle's file name.
@@ -65,6 +72,70 @@ QWidget *makeRow(const LeftBehindItem &item, const QString &home)
     return row;
 }
 
+/// One line of the card: the name of a removed app, or one of the items it left.
+struct Line {
+    QString app;
+    std::optional<LeftBehindItem> item;
+};
+
+/// Adds the card's lines in order, the first at once and the rest a few per turn of the event
+/// loop. A widget made later would come last in the window's tab order, after the buttons below
+/// the card; so the links of later lines are each put before a marker left where the first
+/// lines ended, which keeps the order they would have had.
+class LineFiller final : public QObject
+{
+public:
+    LineFiller(UxMinorCardFrame *card, QVBoxLayout *stack, QList<Line> lines, QString home)
+        : QObject(card)
+        , m_card(card)
+        , m_stack(stack)
+        , m_lines(std::move(lines))
+        , m_home(std::move(home))
+    {
+        addSome();
+        if (m_next == m_lines.size()) {
+            deleteLater();
+            return;
+        }
+        m_end = new QWidget(card);
+        m_end->setFocusPolicy(Qt::NoFocus);
+        m_end->setVisible(false);
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            addSome();
+            if (m_next < m_lines.size())
+                return;
+            m_timer.stop();
+            delete m_end;
+            deleteLater();
+        });
+        m_timer.start();
+    }
+
+private:
+    void addSome()
+    {
+        for (const qsizetype last = std::min(m_lines.size(), m_next + Config::linesPerTurn); m_next < last; ++m_next) {
+            const Line &line = m_lines.at(m_next);
+            QWidget *added = line.item ? makeRow(*line.item, m_home)
+                                       : new UxLabel(line.app, UxTextStyle::headline, uxInk(), m_card);
+            m_stack->addWidget(added);
+            if (!m_end)
+                continue;
+            for (UxLinkButton *link : added->findChildren<UxLinkButton *>())
+                QWidget::setTabOrder(m_end->previousInFocusChain(), link);
+        }
+    }
+
+    UxMinorCardFrame *const m_card;
+    QVBoxLayout *const m_stack;
+    const QList<Line> m_lines;
+    const QString m_home;
+    qsizetype m_next = 0;
+    QWidget *m_end = nullptr;
+    QTimer m_timer;
+};
+
 } // namespace
 
 UxMinorCardFrame *make(const RemovalReport &report, const QString &home, QWidget *parent)
@@ -79,12 +150,13 @@ UxMinorCardFrame *make(const RemovalReport &report, const QString &home, QWidget
     const QString label = LeftBehindWording::label();
     stack->addWidget(new UxFigLabel(label.toUpper(), card));
     card->setAccessibleName(label);
+    QList<Line> lines;
     for (auto it = report.leftBehind.cbegin(); it != report.leftBehind.cend(); ++it) {
-        auto *name = new UxLabel(appName(report, it.key()), UxTextStyle::headline, uxInk(), card);
-        stack->addWidget(name);
+        lines.append({.app = appName(report, it.key()), .item = std::nullopt});
         for (const LeftBehindItem &item : it.value())
-            stack->addWidget(makeRow(item, home));
+            lines.append({.app = {}, .item = item});
     }
+    new LineFiller(card, stack, std::move(lines), home);
     return card;
 }
 

@@ -46,6 +46,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -55,6 +56,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
 
@@ -97,6 +99,16 @@ QCoro::Task<> loadAndPrepare(QPointer<AppListModel> model)
 QCoro::Task<> removeWith(QPointer<AppListModel> model, RemovalPlan plan)
 {
     co_await model->remove(plan);
+}
+
+// The journals name the Trashes a removal used; reading them all after a large removal takes
+// longer than a frame, so it is done on a pool thread.
+QCoro::Task<> watchKnownTrashes(QPointer<TrashWatcher> watcher, QString home)
+{
+    const auto read = [home] { return TrashFolders::known(home); };
+    const QStringList folders = co_await QtConcurrent::run(read);
+    if (watcher)
+        watcher->watch(folders);
 }
 
 QCoro::Task<> putBack(QPointer<ResultView> view, PluvoEnvironment::Paths paths, QString journal)
@@ -357,7 +369,7 @@ void MainView::showResult()
     // Finder does not say where it put what it moved; the apps a removal took are known by name.
     for (const AppIdentity &app : done.report.removedApps)
         m_removedIDs.insert(app.bundleID);
-    m_trashWatcher->watch(TrashFolders::known(m_paths.home));
+    watchKnownTrashes(QPointer<TrashWatcher>(m_trashWatcher), m_paths.home);
     m_resultView = new ResultView(done.report, done.bytes, m_paths.home, m_resultPage);
     if (!done.resetApps.isEmpty())
         m_resultView->setHeadline(ResetWording::resultHeadline(done.resetApps, done.report, done.bytes));

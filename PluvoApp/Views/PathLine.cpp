@@ -69,6 +69,10 @@ void PathLine::setState(bool checked, qint64 bytes)
         m_check->setChecked(checked);
         m_check->update();
     }
+    // Every change of the model sets every line again; most sizes stay as they were.
+    if (m_bytes == bytes)
+        return;
+    m_bytes = bytes;
     m_size->setText(Format::bytes(bytes));
     describe();
 }

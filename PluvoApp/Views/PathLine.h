@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class PathCheckBox;
 class UxLabel;
 
@@ -55,4 +57,5 @@ private:
     UxLabel *m_size;
     bool m_excludable = false;
     QPointer<QMenu> m_menu;
+    std::optional<qint64> m_bytes; ///< what `m_size` shows
 };

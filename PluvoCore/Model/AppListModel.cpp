@@ -11,6 +11,9 @@ struct AppListModel::Preparation {
     LeftoverScan scan;
     QMap<QString, qint64> sizes;
     QMap<QString, qint64> relatedSizes;
+
+    /// Takes the sizes of the bundle's and the scan's paths from `measured`, starting at `first`.
+    void assign(const QString &bundle, const QList<qint64> &measured, qsizetype first);
 };
 
 namespace {
@@ -34,46 +37,46 @@ struct AppListModel::Preparing {
     QCoro::Task<Preparation> work;
 };
 
+namespace {
+
+// The bundle, then the items, then the related items: the order the sizes are handed back in.
+QStringList measuredPaths(const QString &bundle, const LeftoverScan &scan)
+{
+    QStringList paths {bundle};
+    for (const Leftover &item : scan.items)
+        paths.append(item.url);
+    for (const RelatedLeftover &item : scan.related)
+        paths.append(item.url);
+    return paths;
+}
+
+} // namespace
+
+void AppListModel::Preparation::assign(const QString &bundle, const QList<qint64> &measured, qsizetype first)
+{
+    const QStringList paths = measuredPaths(bundle, scan);
+    const qsizetype found = 1 + scan.items.size();
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        (i < found ? sizes : relatedSizes).insert(paths.at(i), measured.value(first + i));
+}
+
 // Runs on copies only, so it never touches the model: once the Library reading is there, the
 // scan goes to the thread pool, then the bundle and every item are measured in one call, so
-// that the sizer may walk them side by side. Without a sizer nothing is measured; a path already
-// in `measured` is not measured again, and what a walk that ran to the end measured goes there.
-// Every step after the Library reading resumes on the model's thread, the only one that touches
-// `measured`.
-QCoro::Task<AppListModel::Preparation> AppListModel::measure(
-    QFuture<LeftoverSearch> library, AppIdentity app, Sizer sizer, std::stop_token stop, MeasuredSizes measured)
+// that the sizer may walk them side by side. Without a sizer nothing is measured; with
+// `measured`, a path the generation measured or is measuring is not walked again. Every step
+// after the Library reading resumes on the model's thread, the only one that touches `measured`.
+QCoro::Task<AppListModel::Preparation> AppListModel::measure(QFuture<LeftoverSearch> library, AppIdentity app,
+    Sizer sizer, std::stop_token stop, std::shared_ptr<MeasuredSizes> measured)
 {
     Preparation result;
     const LeftoverSearch search = co_await library;
     const auto find = [search, app] { return search(app); };
     result.scan = co_await QtConcurrent::run(find);
-    QStringList paths {app.url};
-    for (const Leftover &item : result.scan.items)
-        paths.append(item.url);
-    const qsizetype found = paths.size();
-    for (const RelatedLeftover &item : result.scan.related)
-        paths.append(item.url);
     if (!sizer)
         co_return result;
-    QStringList unknown;
-    for (const QString &path : std::as_const(paths)) {
-        if (!measured || !measured->contains(path))
-            unknown.append(path);
-    }
-    // Every path may have been measured for an app prepared before: then nothing is left to walk.
-    QList<qint64> walked;
-    if (!unknown.isEmpty())
-        walked = co_await sizer(unknown, stop);
-    if (measured && !stop.stop_requested()) {
-        for (qsizetype i = 0; i < unknown.size(); ++i)
-            measured->insert(unknown.at(i), walked.value(i));
-    }
-    for (qsizetype i = 0, next = 0; i < paths.size(); ++i) {
-        const QString &path = paths.at(i);
-        const qint64 size
-            = next < unknown.size() && unknown.at(next) == path ? walked.value(next++) : measured->value(path);
-        (i < found ? result.sizes : result.relatedSizes).insert(path, size);
-    }
+    const QStringList paths = measuredPaths(app.url, result.scan);
+    const QList<qint64> sizes = co_await MeasuredSizes::of(measured, paths, sizer, stop);
+    result.assign(app.url, sizes, 0);
     co_return result;
 }
 
@@ -258,6 +261,46 @@ QCoro::Task<> AppListModel::prepareInOrder(QStringList ids, Sizing sizing)
     co_await walkPreparation(QPointer<AppListModel>(this), ids, std::stop_token(), sizing);
 }
 
+// Every row's leftovers are found first, without sizes; the paths of all of them then go to one
+// call of the sizer, which keeps both walkers busy from the first folder to the last.
+QCoro::Task<> AppListModel::prepareTogether(QStringList ids)
+{
+    QPointer<AppListModel> self(this);
+    std::vector<Preparing> found;
+    for (const QString &id : std::as_const(ids)) {
+        if (std::optional<Preparing> preparing = beginPreparing(id, Sizing::skipped))
+            found.push_back(std::move(*preparing));
+    }
+    QList<Preparation> results;
+    QList<qsizetype> firsts;
+    QStringList paths;
+    for (Preparing &preparing : found) {
+        const Preparation result = co_await preparing.work;
+        if (!self)
+            co_return;
+        firsts.append(paths.size());
+        paths += measuredPaths(preparing.id, result.scan);
+        results.append(result);
+    }
+    QList<qint64> sizes;
+    if (!found.empty() && m_services.sizer) {
+        std::stop_source walk;
+        const StopLink followsGeneration(m_generationStop.get_token(), ForwardStop {walk});
+        const std::shared_ptr<MeasuredSizes> measured = m_measured;
+        const Sizer sizer = m_services.sizer;
+        const std::stop_token stop = walk.get_token();
+        sizes = co_await MeasuredSizes::of(measured, paths, sizer, stop);
+        if (!self || walk.stop_requested())
+            co_return;
+    }
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        const Preparing &preparing = found.at(size_t(i));
+        if (!sizes.isEmpty())
+            results[i].assign(preparing.id, sizes, firsts.at(i));
+        store(preparing, results.at(i));
+    }
+}
+
 std::optional<AppListModel::Preparing> AppListModel::beginPreparing(const QString &id, Sizing sizing)
 {
     const AppRow *row = findRow(id);
@@ -397,7 +440,7 @@ void AppListModel::raiseScanGeneration()
     ++m_scanGeneration;
     m_generationStop.request_stop();
     m_generationStop = std::stop_source();
-    m_measured = std::make_shared<QHash<QString, qint64>>();
+    m_measured = std::make_shared<MeasuredSizes>();
 }
 
 void AppListModel::cancelBackgroundPrepare()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/MeasuredSizes.h"
 #include "Model/PlanVetting.h"
 #include "Records/AppListPhase.h"
 #include "Records/AppRow.h"
@@ -40,7 +41,7 @@ public:
     using LeftoverFinding = std::function<LeftoverSearch(const QList<AppIdentity> &known)>;
     /// The allocated sizes of several items, in the order given, measured side by side. Once
     /// `stop` is requested it may end early with partial sizes, which the model drops.
-    using Sizer = std::function<QCoro::Task<QList<qint64>>(QStringList paths, std::stop_token stop)>;
+    using Sizer = MeasuredSizes::Sizer;
     /// Executes a removal (`Remover::run`).
     using RemovalRunning = std::function<QCoro::Task<RemovalReport>(QList<RemovalRequest> requests)>;
     using RunningQuery = std::function<QCoro::Task<QSet<QString>>()>;
@@ -125,6 +126,10 @@ public:
     /// Prepares the given rows as the background preparation does: one stored after the other in
     /// the given order, each next row's work started while the one before it is measured.
     QCoro::Task<> prepareInOrder(QStringList ids, Sizing sizing = Sizing::measured);
+    /// Finds the leftovers of the given rows, then measures everything they found in one walk, each
+    /// path once, and stores the rows in the given order when it ends: the fastest way to have every
+    /// size, for a caller that shows nothing before all are there.
+    QCoro::Task<> prepareTogether(QStringList ids);
     QStringList prepareOrder() const;
     void replaceFinder(LeftoverFinding finder);
     QCoro::Task<> refreshRunning();
@@ -198,11 +203,8 @@ Q_SIGNALS:
 private:
     struct Preparation;
     struct Preparing;
-    /// Sizes measured to the end in the current scan generation, by path: a folder several apps
-    /// share, such as a group container, is walked once and its size handed to each.
-    using MeasuredSizes = std::shared_ptr<QHash<QString, qint64>>;
     static QCoro::Task<Preparation> measure(QFuture<LeftoverSearch> library, AppIdentity app, Sizer sizer,
-        std::stop_token stop, MeasuredSizes measured = nullptr);
+        std::stop_token stop, std::shared_ptr<MeasuredSizes> measured = nullptr);
     static QCoro::Task<> walkPreparation(
         QPointer<AppListModel> model, QStringList ids, std::stop_token stop, Sizing sizing = Sizing::measured);
     std::optional<Preparing> beginPreparing(const QString &id, Sizing sizing = Sizing::measured);
@@ -240,7 +242,8 @@ private:
     quint64 m_scanGeneration = 0;
     /// Requested whenever the generation is raised: the walks of older generations stop early.
     std::stop_source m_generationStop;
-    MeasuredSizes m_measured = std::make_shared<QHash<QString, qint64>>();
+    /// What the current scan generation measured, and is measuring.
+    std::shared_ptr<MeasuredSizes> m_measured = std::make_shared<MeasuredSizes>();
     /// Raised by every load; an older load that finishes after a newer one publishes nothing.
     quint64 m_loadGeneration = 0;
     /// Every running-set query takes the next ticket; a set applies only when no newer one has.

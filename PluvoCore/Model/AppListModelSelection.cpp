@@ -5,6 +5,7 @@
 #include "Model/UnusedPolicy.h"
 
 #include <QCoroTimer>
+#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
@@ -131,9 +132,20 @@ QList<AppRow> AppListModel::detailRows() const
     QStringList ids = m_pickOrder;
     if (m_focused && !m_selected.contains(*m_focused))
         ids.append(*m_focused);
+    // One pass over the rows: the detail pane asks on every change, with up to every row picked.
+    QHash<QString, const AppRow *> byId;
+    byId.reserve(ids.size());
+    for (const QString &id : std::as_const(ids))
+        byId.insert(id, nullptr);
+    for (const AppRow &row : m_rows) {
+        const auto wanted = byId.find(row.id());
+        if (wanted != byId.end() && !*wanted)
+            *wanted = &row;
+    }
     QList<AppRow> shown;
-    for (const QString &id : ids) {
-        if (const AppRow *row = findRow(id))
+    shown.reserve(ids.size());
+    for (const QString &id : std::as_const(ids)) {
+        if (const AppRow *row = byId.value(id))
             shown.append(*row);
     }
     return shown;

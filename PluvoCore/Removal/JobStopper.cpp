@@ -3,8 +3,11 @@
 #include "Discovery/BackgroundActivity.h"
 #include "System/PropertyList.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -24,12 +27,23 @@ QString nameOf(const QString &path)
 }
 
 // The same path with its folder's links resolved, as a process's executable is reported;
-// the item itself may be gone, its folder is not.
-QString realPathOf(const QString &path)
+// the item itself may be gone, its folder is not. A removal moves hundreds of items out of a
+// few folders, so each folder is resolved once per report.
+class RealPaths final
 {
-    const QString folder = QFileInfo(parentOf(path)).canonicalFilePath();
-    return folder.isEmpty() ? QString() : folder + u'/' + nameOf(path);
-}
+public:
+    QString of(const QString &path)
+    {
+        const QString parent = parentOf(path);
+        auto folder = m_folders.constFind(parent);
+        if (folder == m_folders.cend())
+            folder = m_folders.insert(parent, QFileInfo(parent).canonicalFilePath());
+        return folder->isEmpty() ? QString() : *folder + u'/' + nameOf(path);
+    }
+
+private:
+    QHash<QString, QString> m_folders;
+};
 
 bool isWithin(const QString &path, const QString &item)
 {
@@ -37,16 +51,16 @@ bool isWithin(const QString &path, const QString &item)
 }
 
 // Where `program` runs from now when it lay inside an item the removal moved; empty otherwise.
-QString movedTo(const QString &program, const RemovalReport &report)
+QString movedTo(const QString &program, const RemovalReport &report, RealPaths &realPaths)
 {
     for (const QString &moved : report.trashed) {
         const auto went = report.placements.constFind(moved);
         if (went == report.placements.cend())
             continue;
-        for (const QString &before : {moved, realPathOf(moved)}) {
+        for (const QString &before : {moved, realPaths.of(moved)}) {
             if (!isWithin(program, before))
                 continue;
-            const QString now = realPathOf(went->path);
+            const QString now = realPaths.of(went->path);
             if (!now.isEmpty())
                 return now + program.mid(before.size());
         }
@@ -92,6 +106,7 @@ QMap<QString, JobStopper::JobProcess> JobStopper::movedJobs(
     const RemovalReport &report, const QStringList &inTrash) const
 {
     QMap<QString, JobProcess> jobs;
+    RealPaths realPaths;
     for (const QString &path : report.trashed) {
         // Only the user's own agents: a job in a system area is not the user's to stop.
         if (parentOf(path) != m_agents || !path.endsWith(u".plist"_s))
@@ -107,12 +122,12 @@ QMap<QString, JobStopper::JobProcess> JobStopper::movedJobs(
         if (!named || !named->startsWith(u'/'))
             continue;
         const QString program = QDir::cleanPath(*named);
-        if (const QString now = movedTo(program, report); !now.isEmpty()) {
+        if (const QString now = movedTo(program, report, realPaths); !now.isEmpty()) {
             jobs.insert(path, {.executables = {now}, .arguments = std::nullopt});
             continue;
         }
         QStringList executables;
-        if (const QString real = realPathOf(program); !real.isEmpty())
+        if (const QString real = realPaths.of(program); !real.isEmpty())
             executables.append(real);
         for (const QString &bundle : inTrash) {
             const QString inside = u'/' + nameOf(bundle) + u'/';
@@ -131,7 +146,10 @@ QMap<QString, JobStopper::JobProcess> JobStopper::movedJobs(
 
 QCoro::Task<QStringList> JobStopper::stopMovedJobs(RemovalReport report, QStringList inTrash) const
 {
-    const QMap<QString, JobProcess> jobs = movedJobs(report, inTrash);
+    // The moved agents' property lists are read and hundreds of moved items matched against
+    // them: on a pool thread, so that the window stays responsive meanwhile.
+    const auto match = [stopper = *this, report, inTrash] { return stopper.movedJobs(report, inTrash); };
+    const QMap<QString, JobProcess> jobs = co_await QtConcurrent::run(match);
     if (jobs.isEmpty())
         co_return QStringList();
     const QList<JobProcess> wanted = jobs.values();

@@ -5,8 +5,10 @@
 #include "Removal/JobStopper.h"
 #include "System/NoFollowPath.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +17,21 @@ namespace {
 struct KeptRequest {
     std::optional<TrashItem> bundle;
     QStringList leftovers;
+};
+
+/// The requests after the first checks: what stays to move, the report of what does not, and the
+/// real paths of the requested apps that lie in a Trash.
+struct Vetted {
+    RemovalReport report;
+    QList<KeptRequest> kept;
+    QList<TrashItem> bundles;
+    QStringList inTrash;
+};
+
+/// The leftovers checked again right before their batch.
+struct Rechecked {
+    RemovalReport report;
+    QList<TrashItem> leftovers;
 };
 
 QString parentOf(const QString &path)
@@ -83,53 +100,61 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
         requests = vetted.plan.requests;
     }
 
-    // A path listed twice (an item shared by two picked applications) is decided by its first
-    // listing only, so it reaches the trasher once and the report once.
-    QSet<QString> seen;
-    const auto firstListing = [&seen](const QString &path) {
-        if (seen.contains(path))
-            return false;
-        seen.insert(path);
-        return true;
-    };
-
-    QList<KeptRequest> kept;
-    QList<TrashItem> bundles;
-    QStringList inTrash;
-    for (const RemovalRequest &request : std::as_const(requests)) {
-        // An app the user moved to the Trash may still run its agent from there.
-        if (isInTrash(request.app.url)) {
-            if (const QString real = QFileInfo(request.app.url).canonicalFilePath(); !real.isEmpty())
-                inTrash.append(real);
-        }
-        if (running.contains(request.app.bundleID)) {
-            for (const QString &path : request.paths) {
-                if (firstListing(path))
-                    report.skipped.insert(path, SkipReason::appRunning());
+    // Every path is checked and pinned on the disk, hundreds for a large removal: on a pool thread,
+    // so that the window stays responsive meanwhile.
+    const auto vet = [self, requests, running, before = report] {
+        Vetted vetted {.report = before};
+        RemovalReport &report = vetted.report;
+        // A path listed twice (an item shared by two picked applications) is decided by its first
+        // listing only, so it reaches the trasher once and the report once.
+        QSet<QString> seen;
+        const auto firstListing = [&seen](const QString &path) {
+            if (seen.contains(path))
+                return false;
+            seen.insert(path);
+            return true;
+        };
+        for (const RemovalRequest &request : requests) {
+            // An app the user moved to the Trash may still run its agent from there.
+            if (isInTrash(request.app.url)) {
+                if (const QString real = QFileInfo(request.app.url).canonicalFilePath(); !real.isEmpty())
+                    vetted.inTrash.append(real);
             }
-            continue;
-        }
-        KeptRequest pair;
-        for (const QString &path : request.paths) {
-            if (!firstListing(path))
+            if (running.contains(request.app.bundleID)) {
+                for (const QString &path : request.paths) {
+                    if (firstListing(path))
+                        report.skipped.insert(path, SkipReason::appRunning());
+                }
                 continue;
-            if (!QFileInfo::exists(path) || isInTrash(path)) {
-                report.skipped.insert(path, SkipReason::pluvoed());
-            } else if (path == request.app.url) {
-                if (const auto rejection = self.m_safety.checkApp(path))
-                    report.skipped.insert(path, SkipReason::rejected(*rejection));
-                else
-                    pair.bundle = self.pinBundle(path, report);
-            } else if (const auto rejection = self.m_safety.checkLeftover(path)) {
-                report.skipped.insert(path, SkipReason::rejected(*rejection));
-            } else {
-                pair.leftovers.append(path);
             }
+            KeptRequest pair;
+            for (const QString &path : request.paths) {
+                if (!firstListing(path))
+                    continue;
+                if (!QFileInfo::exists(path) || isInTrash(path)) {
+                    report.skipped.insert(path, SkipReason::pluvoed());
+                } else if (path == request.app.url) {
+                    if (const auto rejection = self.m_safety.checkApp(path))
+                        report.skipped.insert(path, SkipReason::rejected(*rejection));
+                    else
+                        pair.bundle = self.pinBundle(path, report);
+                } else if (const auto rejection = self.m_safety.checkLeftover(path)) {
+                    report.skipped.insert(path, SkipReason::rejected(*rejection));
+                } else {
+                    pair.leftovers.append(path);
+                }
+            }
+            if (pair.bundle)
+                vetted.bundles.append(*pair.bundle);
+            vetted.kept.append(std::move(pair));
         }
-        if (pair.bundle)
-            bundles.append(*pair.bundle);
-        kept.append(std::move(pair));
-    }
+        return vetted;
+    };
+    Vetted vetted = co_await QtConcurrent::run(vet);
+    report = std::move(vetted.report);
+    const QList<KeptRequest> kept = std::move(vetted.kept);
+    const QList<TrashItem> bundles = std::move(vetted.bundles);
+    const QStringList inTrash = std::move(vetted.inTrash);
 
     std::optional<JobStopper> stopper;
     if (self.m_ending)
@@ -148,19 +173,26 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
     const QSet<QString> gone(trashedBundles.cbegin(), trashedBundles.cend());
 
     // The bundle batch can take long (Finder may wait for a password), so every leftover is
-    // checked again right before its own batch and pinned to the folder that check approved.
-    QList<TrashItem> leftovers;
-    for (const KeptRequest &pair : std::as_const(kept)) {
-        if (!pair.bundle || gone.contains(pair.bundle->path)) {
-            for (const QString &path : pair.leftovers) {
-                if (auto item = self.recheckLeftover(path, report))
-                    leftovers.append(std::move(*item));
+    // checked again right before its own batch and pinned to the folder that check approved;
+    // on a pool thread again, as the first checks.
+    const auto recheck = [self, kept, gone, report]() mutable {
+        QList<TrashItem> leftovers;
+        for (const KeptRequest &pair : std::as_const(kept)) {
+            if (!pair.bundle || gone.contains(pair.bundle->path)) {
+                for (const QString &path : pair.leftovers) {
+                    if (auto item = self.recheckLeftover(path, report))
+                        leftovers.append(std::move(*item));
+                }
+                continue;
             }
-            continue;
+            for (const QString &path : pair.leftovers)
+                report.skipped.insert(path, SkipReason::appNotRemoved());
         }
-        for (const QString &path : pair.leftovers)
-            report.skipped.insert(path, SkipReason::appNotRemoved());
-    }
+        return Rechecked {report, leftovers};
+    };
+    Rechecked rechecked = co_await QtConcurrent::run(recheck);
+    report = std::move(rechecked.report);
+    const QList<TrashItem> leftovers = std::move(rechecked.leftovers);
     co_await self.trash(leftovers, report);
     // Only now: a job whose property list stayed (its move failed) is still the system's to run.
     if (stopper) {

@@ -241,8 +241,11 @@ TEST(AppListModelLoading, CancellingBackgroundWorkFinishesTheCurrentRowAndStopsT
     h.model().startBackgroundPrepare();
     ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 2; })) << "alphaApp, and betaApp started ahead";
 
-    h.model().startBackgroundPrepare(); // cancels the first walk, starts a second at alphaApp
-    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 4; }));
+    // Cancels the first walk and starts a second at alphaApp, whose rows wait for the sizes the
+    // first walk's are measuring rather than walking the same folders again.
+    h.model().startBackgroundPrepare();
+    ASSERT_TRUE(spinUntil([&] { return h.scanCount == 4; }));
+    EXPECT_EQ(h.sizeGate->waiting(), 2);
     auto reload = h.model().load(); // cancels the second walk
     h.sizeGate->open();
     await(std::move(reload));
@@ -251,8 +254,9 @@ TEST(AppListModelLoading, CancellingBackgroundWorkFinishesTheCurrentRowAndStopsT
     EXPECT_EQ(h.scanCount, 4) << "each walk went no further than its current row and the one ahead";
     QStringList stopped = h.stoppedWalks;
     stopped.sort();
-    EXPECT_EQ(stopped, (QStringList {alphaApp.url, alphaApp.url, betaApp.url, betaApp.url}))
+    EXPECT_EQ(stopped, (QStringList {alphaApp.url, betaApp.url}))
         << "the reload stops every walk whose result it drops";
+    EXPECT_EQ(h.sized.size(), 2) << "the stopped walks' paths were not walked again for a dropped generation";
     EXPECT_EQ(h.model().rows()[2].scan, std::nullopt);
 }
 
@@ -311,32 +315,53 @@ TEST(AppListModelLoading, WalkWithoutSizingFindsTheLeftoversAndMeasuresNothing)
 }
 
 // A folder two apps share, such as a group container, is walked for the first and its size
-// handed to the second, until the next scan generation measures it again.
+// handed to the second, until the next scan generation measures it again: in order with another
+// app between them, in order with the second found while the first's walk still runs, and with
+// every app measured in one walk.
 TEST(AppListModelLoading, AFolderSharedByTwoAppsIsMeasuredOncePerGeneration)
 {
-    ModelHarness h;
-    LeftoverScan alpha = scanOf(u"/L/alpha"_s);
-    LeftoverScan beta = scanOf(u"/L/beta"_s);
-    const Leftover group {u"/L/Group Containers/TEAM.shared"_s, LeftoverKind::exact()};
-    alpha.items.append(group);
-    beta.items.append(group);
-    h.scans = {{alphaApp.url, alpha}, {betaApp.url, beta}, {gammaApp.url, scanOf(u"/L/gamma"_s)}};
-    h.sizes = {{group.url, 700}};
-    h.loadApps({alphaApp, betaApp, gammaApp});
+    enum class Way { inOrderApart, inOrderWhileWalking, together };
+    for (const Way way : {Way::inOrderApart, Way::inOrderWhileWalking, Way::together}) {
+        SCOPED_TRACE(int(way));
+        ModelHarness h;
+        LeftoverScan alpha = scanOf(u"/L/alpha"_s);
+        LeftoverScan beta = scanOf(u"/L/beta"_s);
+        const Leftover group {u"/L/Group Containers/TEAM.shared"_s, LeftoverKind::exact()};
+        alpha.items.append(group);
+        beta.items.append(group);
+        h.scans = {{alphaApp.url, alpha}, {betaApp.url, beta}, {gammaApp.url, scanOf(u"/L/gamma"_s)}};
+        h.sizes = {{group.url, 700}};
+        h.loadApps({alphaApp, betaApp, gammaApp});
 
-    await(h.model().prepareInOrder({alphaApp.id(), gammaApp.id(), betaApp.id()}));
+        if (way == Way::inOrderApart) {
+            await(h.model().prepareInOrder({alphaApp.id(), gammaApp.id(), betaApp.id()}));
+        } else if (way == Way::inOrderWhileWalking) {
+            h.sizeGate = std::make_shared<Gate>();
+            auto walk = h.model().prepareInOrder({alphaApp.id(), betaApp.id(), gammaApp.id()});
+            ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 2; })) << "betaApp's walk started ahead";
+            h.sizeGate->open();
+            await(std::move(walk));
+        } else {
+            await(h.model().prepareTogether({alphaApp.id(), betaApp.id(), gammaApp.id()}));
+            QStringList once = h.sized;
+            once.removeDuplicates();
+            EXPECT_EQ(h.sized, once) << "one walk, each path once";
+        }
 
-    EXPECT_EQ(h.sized.count(group.url), 1);
-    EXPECT_EQ(h.model().rows()[0].bytes.value(group.url), 700);
-    EXPECT_EQ(h.model().rows()[1].bytes.value(group.url), 700);
-    EXPECT_EQ(h.model().rows()[1].bytes.value(u"/L/beta/exact"_s), 1);
+        EXPECT_EQ(h.sized.count(group.url), 1);
+        EXPECT_EQ(h.model().rows()[0].bytes.value(group.url), 700);
+        EXPECT_EQ(h.model().rows()[1].bytes.value(group.url), 700);
+        EXPECT_EQ(h.model().rows()[1].bytes.value(u"/L/beta/exact"_s), 1);
+        EXPECT_EQ(h.model().rows()[2].scan, scanOf(u"/L/gamma"_s));
 
-    h.sized.clear();
-    h.sizes[group.url] = 900;
-    h.loadApps({alphaApp, betaApp, gammaApp});
-    await(h.model().prepareInOrder({betaApp.id()}));
-    EXPECT_EQ(h.sized.count(group.url), 1);
-    EXPECT_EQ(h.model().rows()[1].bytes.value(group.url), 900);
+        h.sized.clear();
+        h.sizeGate.reset();
+        h.sizes[group.url] = 900;
+        h.loadApps({alphaApp, betaApp, gammaApp});
+        await(h.model().prepareInOrder({betaApp.id()}));
+        EXPECT_EQ(h.sized.count(group.url), 1);
+        EXPECT_EQ(h.model().rows()[1].bytes.value(group.url), 900);
+    }
 }
 
 TEST(AppListModelLoading, TwoPreparationsOfOneRowStoreOneResult)
@@ -347,7 +372,8 @@ TEST(AppListModelLoading, TwoPreparationsOfOneRowStoreOneResult)
     h.sizeGate = std::make_shared<Gate>();
     auto first = h.model().prepare(alphaApp.id());
     auto second = h.model().prepare(alphaApp.id());
-    ASSERT_TRUE(spinUntil([&] { return h.sizeGate->waiting() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return h.scanCount == 2; }));
+    EXPECT_EQ(h.sizeGate->waiting(), 1) << "the second waits for the first's walk";
     int changes = 0;
     QObject::connect(&h.model(), &AppListModel::changed, [&] { ++changes; });
 

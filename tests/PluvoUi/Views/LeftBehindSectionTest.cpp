@@ -1,5 +1,7 @@
 #include "Views/LeftBehindSection.h"
 
+#include "CoroTest.h"
+#include "Design/UxButton.h"
 #include "Design/UxFigLabel.h"
 #include "Design/UxLabel.h"
 #include "Design/UxLinkButton.h"
@@ -159,4 +161,51 @@ TEST(LeftBehindSection, GoesOnceEverythingIsPutBackAndStaysWhileSomethingIsStill
         ASSERT_TRUE(view.leftBehind());
         EXPECT_EQ(!view.leftBehind()->isHidden(), stays);
     }
+}
+
+// A removal of many apps leaves hundreds of lines: they follow a few per turn of the event loop,
+// in order, and the keyboard still meets their links in that order before the buttons below.
+TEST(LeftBehindSection, ManyLinesArriveInOrderAndKeepTheTabOrder)
+{
+    const LanguageScope language(Lang::en);
+    RemovalReport report;
+    QStringList paths;
+    for (int app = 0; app < 60; ++app) {
+        const AppIdentity removed {.url = u"/Applications/App%1.app"_s.arg(app, 2, 10, QChar(u'0')),
+            .bundleID = u"com.example.app%1"_s.arg(app),
+            .name = u"App %1"_s.arg(app)};
+        report.removedApps.append(removed);
+        QList<LeftBehindItem> items;
+        for (int item = 0; item < 2; ++item) {
+            paths.append(u"/Library/Application Support/App%1-%2"_s.arg(app, 2, 10, QChar(u'0')).arg(item));
+            items.append({paths.last(), LeftBehindItem::Reason::needsAdministrator, {}});
+        }
+        report.leftBehind.insert(removed.url, items);
+    }
+    ResultView view(report, 100, home);
+    view.resize(700, 500);
+    view.show();
+    const UxMinorCardFrame *card = view.leftBehind();
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(rowOf(*card, paths.last())) << "the last lines come on later turns";
+    ASSERT_TRUE(spinUntil([&] { return rowOf(*card, paths.last()) != nullptr; }));
+
+    QList<QWidget *> expected;
+    for (const QString &path : std::as_const(paths)) {
+        QWidget *row = rowOf(*card, path);
+        ASSERT_TRUE(row) << path.toStdString();
+        expected.append(row->findChild<UxLinkButton *>());
+    }
+    expected.append(view.trellowLink());
+    expected.append(view.againButton());
+    QList<QWidget *> tabbed;
+    QWidget *start = expected.first()->previousInFocusChain();
+    for (QWidget *next = start->nextInFocusChain(); next != start && tabbed.size() < expected.size();
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && expected.contains(next))
+            tabbed.append(next);
+        else if ((next->focusPolicy() & Qt::TabFocus) && view.isAncestorOf(next) && !tabbed.isEmpty())
+            ADD_FAILURE() << "a focusable widget between the links: " << next->metaObject()->className();
+    }
+    EXPECT_EQ(tabbed, expected);
 }

@@ -9,6 +9,7 @@
 #include "Views/DetailSection.h"
 #include "Views/DetailView.h"
 #include "Views/FilterBar.h"
+#include "Views/Hairline.h"
 #include "Views/PathCheckBox.h"
 #include "Views/PathLine.h"
 #include "Views/SegmentButton.h"
@@ -174,6 +175,12 @@ TEST(MainWindow, PickedAppsShowTheirSectionsInPickOrderAndTheFocusedOneLast)
 
     window.click(u"Gamma"_s, Hit::checkbox);
     EXPECT_EQ(showsNotSelected(window, u"Gamma"_s), false);
+
+    // Unpicking the first moves the others up, with one divider left between them.
+    window.click(u"Beta"_s, Hit::checkbox);
+    EXPECT_EQ(sectionNames(window.detail()), (QStringList {u"Alpha"_s, u"Gamma"_s}));
+    const QWidget *box = window.detail().sections().constFirst()->parentWidget();
+    EXPECT_EQ(box->findChildren<Hairline *>(Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 TEST(MainWindow, DetailSectionGroupsTheLeftoversAndUntickingChangesTheSizeAtOnce)
