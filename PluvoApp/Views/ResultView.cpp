@@ -171,18 +171,19 @@ void ResultView::showPutBack(const PutBackReport &report)
     m_headline->hide();
     m_putBackHeadline->setWordWrap(true);
     m_stack->insertWidget(index++, m_putBackHeadline);
-    if (m_stoppedSomething) {
-        auto *restarts = new UxLabel(
-            LeftBehindWording::putBackRestartsNothing(), UxTextStyle::body, uxBody(), m_headline->parentWidget());
-        restarts->setWordWrap(true);
-        m_stack->insertWidget(index++, restarts);
-    }
     QList<ProblemRow> rows;
     for (const auto &[path, problem] : sortedByPath(report.notPutBack))
         rows.append({path, PutBackWording::problemText(problem), false});
     if (!rows.isEmpty()) {
         m_putBackProblems = makeProblemCard(PutBackWording::notPutBackLabel(), rows);
         m_stack->insertWidget(index, m_putBackProblems);
+    }
+    if (m_stoppedSomething) {
+        auto *restarts = new UxLabel(
+            LeftBehindWording::putBackRestartsNothing(), UxTextStyle::body, uxBody(), m_headline->parentWidget());
+        restarts->setWordWrap(true);
+        // Right under the removal's word on what it stopped, which this answers.
+        m_stack->insertWidget(m_stoppedNote ? m_stack->indexOf(m_stoppedNote) + 1 : index, restarts);
     }
     // A screen reader reads the children in the order they were made: put them in the order shown.
     raiseInOrder(*m_stack);

@@ -132,6 +132,15 @@ TEST(ResultViewPutBack, SaysItRestartsNothingThatWasStopped)
         EXPECT_FALSE(says(view)) << "not before putting back";
         view.showPutBack({.kind = PutBackReport::Case::done, .putBack = {cache, bundle}});
         EXPECT_EQ(says(view), expected);
+        if (!expected)
+            continue;
+        // Read, as drawn, right after the line that says what the removal stopped.
+        const QObjectList order = view.stoppedNote()->parentWidget()->children();
+        const auto next = order.indexOf(view.stoppedNote()) + 1;
+        ASSERT_LT(next, order.size());
+        const auto *after = qobject_cast<const UxLabel *>(order.at(next));
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(after->text().startsWith(u"Putting back restarts nothing"_s));
     }
 }
 
