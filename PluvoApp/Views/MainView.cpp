@@ -169,6 +169,8 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     m_accessSheet = new SheetHost(this);
     m_accessSheet->setObjectName(u"accessSheet"_s);
     connect(m_accessSheet, &SheetHost::dismissed, this, &MainView::dismissAccess);
+    for (SheetHost *host : {m_confirmSheet, m_accessSheet})
+        connect(host, &SheetHost::closed, this, &MainView::focusAfterSheet);
     auto *access = new AccessView(m_accessSheet);
     m_accessSheet->setContent(access);
     // The sheet opens the settings page itself and stays up; activation closes it once access is found.
@@ -189,6 +191,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     m_trashedHost = new SheetHost(this);
     m_trashedHost->setObjectName(u"trashedSheet"_s);
     connect(m_trashedHost, &SheetHost::dismissed, this, &MainView::closeTrashed);
+    connect(m_trashedHost, &SheetHost::closed, this, &MainView::focusAfterSheet);
     m_appFolders = new AppFoldersWatcher(AppCatalog::defaultAppDirs(m_paths.root, m_paths.home), this);
     connect(m_appFolders, &AppFoldersWatcher::changed, this, &MainView::appFoldersChanged);
     m_reloadRetry.setSingleShot(true);
@@ -352,11 +355,27 @@ void MainView::followPhase()
 // is there (left alone when the user is typing in it already), the outcome after a removal.
 void MainView::placeFocus()
 {
+    // Nothing behind a sheet takes the focus; the sheet gives it back when it goes.
+    if (sheetIsUp())
+        return;
     QWidget *const page = m_phases->currentWidget();
     if (page == m_panesPage && QApplication::focusWidget() != m_searchField)
         m_searchField->setFocus(Qt::OtherFocusReason);
     else if (page == m_resultPage && m_resultView)
         m_resultView->focusOutcome();
+}
+
+void MainView::focusAfterSheet()
+{
+    // The window's own record, not the application's: the window may not be active again yet.
+    if (!window()->focusWidget())
+        placeFocus();
+}
+
+bool MainView::sheetIsUp() const
+{
+    const QList<SheetHost *> sheets = findChildren<SheetHost *>(QString(), Qt::FindDirectChildrenOnly);
+    return std::any_of(sheets.cbegin(), sheets.cend(), [](const SheetHost *sheet) { return sheet->isVisible(); });
 }
 
 void MainView::showResult()

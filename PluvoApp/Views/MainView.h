@@ -137,6 +137,9 @@ private:
     void ensurePanes();
     void followPhase();
     void placeFocus();
+    /// A sheet that nothing opened (the one at start) leaves the focus where the screen's work starts.
+    void focusAfterSheet();
+    bool sheetIsUp() const;
     void showResult();
     void setNotice(std::optional<QString> notice, BottomBar::Tone tone = BottomBar::Tone::warning);
     /// Shows a refusal or a failure in the bar and announces it.

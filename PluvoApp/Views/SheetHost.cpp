@@ -58,6 +58,7 @@ void SheetHost::present(bool shown)
     done(QDialog::Accepted);
     dimOwner();
     returnToWindow();
+    Q_EMIT closed();
 }
 
 void SheetHost::reject()
@@ -67,6 +68,7 @@ void SheetHost::reject()
     // The owner shows again what it hid for the sheet before the focus goes back there.
     Q_EMIT dismissed();
     returnToWindow();
+    Q_EMIT closed();
 }
 
 // The same button has the focus every time a sheet opens, whatever had it the last time: the

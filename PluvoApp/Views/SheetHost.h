@@ -28,6 +28,9 @@ public:
 
 Q_SIGNALS:
     void dismissed();
+    /// The sheet is gone, whichever way it closed, and the focus is back with the control that
+    /// opened it where there was one.
+    void closed();
 
 public Q_SLOTS:
     void reject() override;

@@ -8,7 +8,9 @@
 #include "Views/SheetHost.h"
 #include "WindowHarness.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,9 +67,16 @@ TEST(AccessFlow, DeniedAtStartUpShowsTheSheetAndLaterLetsTheListLoad)
     EXPECT_TRUE(window.view().showingAccess());
     EXPECT_FALSE(window.view().canReadContainers());
 
+    // The list comes up behind the sheet; no text cursor blinks there while the sheet asks.
+    ASSERT_TRUE(window.waitUntilReady());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.top().focusWidget(), nullptr) << "nothing behind the sheet takes the focus";
+
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_TRUE(spinUntil([&] { return !window.view().accessSheet()->isVisible(); }));
     EXPECT_FALSE(window.view().showingAccess());
+    EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == window.view().searchField(); }))
+        << "the list's work starts in the search field once the sheet is gone";
     ASSERT_TRUE(window.waitUntilSized());
     EXPECT_EQ(window.shownApps(), (QStringList {u"Alpha"_s, u"Beta"_s, u"Gamma"_s, u"Runner"_s}));
     EXPECT_TRUE(alphaScanSkipped(window)) << "the containers are left unsearched";
