@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QFileSystemWatcher>
-#include <QHash>
+#include "Platform/BundleFolderWatch.h"
+
 #include <QObject>
-#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -26,11 +25,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void attach(const QString &folder);
-    void look(const QString &path);
-
-    QFileSystemWatcher m_watcher;
-    QHash<QString, QSet<QString>> m_seen; ///< folder → the bundle names in it at the last look
-    QHash<QString, QStringList> m_waiting; ///< existing parent → watched folders not there yet
+    // Other entries come and go too (a settings file, Finder's own): only a change of bundles counts.
+    BundleFolderWatch m_folders {BundleFolderWatch::Links::count};
     QTimer m_burst;
 };

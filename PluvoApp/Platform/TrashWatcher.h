@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QFileSystemWatcher>
-#include <QHash>
+#include "Platform/BundleFolderWatch.h"
+
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -26,7 +26,7 @@ public:
     /// not there yet (no Trash was ever used) is watched for from its nearest existing parent, and
     /// everything in it when it appears has arrived.
     void watch(const QStringList &folders);
-    QStringList folders() const { return m_watcher.directories(); }
+    QStringList folders() const { return m_folders.folders(); }
 
     /// Paths that will arrive, or did, by our own hand: never reported.
     void ignore(const QStringList &paths);
@@ -37,19 +37,13 @@ Q_SIGNALS:
     void arrived(const QStringList &bundles);
 
 private:
-    void attach(const QString &folder, bool isNew);
-    void changed(const QString &folder);
-    void lookAtChanged();
-    void look(const QString &folder);
+    void arrive(const QString &folder, const QSet<QString> &before, const QSet<QString> &now);
     void report();
 
-    QFileSystemWatcher m_watcher;
-    QHash<QString, QSet<QString>> m_seen; ///< folder → the bundle names in it at the last look
-    QHash<QString, QStringList> m_waiting; ///< existing parent → watched folders not there yet
+    // A link named "*.app" stands for a bundle elsewhere, perhaps one still installed.
+    BundleFolderWatch m_folders {BundleFolderWatch::Links::skip};
     QSet<QString> m_ignored;
     QStringList m_pending;
     QTimer m_burst;
-    QSet<QString> m_changed; ///< folders changed since the last look
-    QTimer m_settle; ///< looks at `m_changed` on the next turn of the event loop
     bool m_held = false;
 };
