@@ -140,7 +140,8 @@ void AppListView::refresh()
         m_summarySize->setText(Format::bytes(summary.bytes));
         m_summarySpinner->setVisible(m_model.isSizingUnused());
     }
-    // The count beside the button stays the spec's; what the button cannot pick is said under it.
+    // The count beside the button stays every unused app, protected or not; what the button cannot
+    // pick is said under it.
     const qint64 protectedUnused = m_model.protectedUnusedCount();
     const qint64 pickable = counts.unused - protectedUnused;
     m_summaryProtected->setVisible(protectedUnused > 0);

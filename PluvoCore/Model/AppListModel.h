@@ -102,7 +102,7 @@ public:
     const std::optional<QString> &focused() const { return m_focused; }
     const Phase &phase() const { return m_phase; }
     ListFilter filter() const { return m_filter; }
-    /// The order of the visible rows; `name` keeps the spec's order (the catalog's, the unused
+    /// The order of the visible rows; `name` keeps the list's own order (the catalog's, the unused
     /// list oldest first).
     ListSort sort() const { return m_sort; }
     /// The applications found at the last load that may own leftovers, listed or not.

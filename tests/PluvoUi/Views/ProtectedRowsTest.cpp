@@ -116,7 +116,7 @@ TEST(ProtectedRows, TheUnusedSummarySaysHowManySelectAllLeavesOutAndWhy)
     };
     for (const Step &step : steps) {
         window.view().setProtection(window.bundle(step.app), true);
-        EXPECT_EQ(window.model().counts().unused, unused) << "the count is the spec's";
+        EXPECT_EQ(window.model().counts().unused, unused) << "the count takes in protected apps too";
         EXPECT_FALSE(list.protectedNote()->isHidden()) << step.app.toStdString();
         EXPECT_EQ(list.protectedNote()->text(), step.note);
         EXPECT_EQ(list.selectAllButton()->isEnabled(), step.enabled) << step.app.toStdString();
