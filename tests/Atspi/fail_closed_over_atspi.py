@@ -2,12 +2,13 @@
 """Reads over AT-SPI, as an ordinary user, how the window fails closed: with the Applications folder
 unreadable the leftovers of removed apps say they cannot tell which apps are gone, name the folder
 and offer nothing; with the protected list unreadable a confirmed removal is refused with the file
-and why, and nothing moves.
+and why, and nothing moves; with a protected folder unreadable the Full Disk Access sheet opens on
+its default button over the list, and once it goes the focus is in the search field.
 
 Run each scenario inside a session bus and an X server of its own, as a user whom permission bits
 bind (root with its usual capabilities reads any file):
     as_ordinary_user.sh xvfb-run -a dbus-run-session -- /usr/bin/python3 fail_closed_over_atspi.py \
-        PLUVO PLUVO_SAMPLE {applications|protected}
+        PLUVO PLUVO_SAMPLE {applications|protected|access}
 """
 
 import json
@@ -92,8 +93,31 @@ def removal_while_protected_list_unreadable(pluvo, sample):
 CAP_DAC_OVERRIDE = 1
 CAP_DAC_READ_SEARCH = 2
 
+def access_sheet_while_a_protected_folder_is_unreadable(pluvo, sample):
+    with WindowSession(sample, "pluvo-access-atspi-") as session:
+        safari = os.path.join(session.home, "Library", "Safari")
+        os.makedirs(safari)
+        cannot_list(safari)
+        app, frame = session.open_window(pluvo, dismiss_access=False)
+
+        sheet = wait_for("the Full Disk Access sheet", lambda: next(
+            (d for d in find_all(app, "dialog") if d.name == "Turn on Full Disk Access"), None))
+        wait_for("the focus on the sheet's Open Settings", lambda: has_state(
+            find_one(sheet, "push button", "Open Settings"), pyatspi.STATE_FOCUSED))
+        app_list = wait_for("the list behind the sheet", lambda: find_one(frame, "list", "Apps"))
+        wait_for("the apps behind the sheet", lambda: app_items(app_list))
+        field = wait_for("the search field", lambda: find_one(frame, "text", "Search apps"))
+        if has_state(field, pyatspi.STATE_FOCUSED):
+            raise Failure("the search field behind the sheet has the focus")
+        act(find_one(sheet, "push button", "Later"), "Press")
+        wait_for("the focus in the search field once the sheet is gone", lambda: has_state(
+            find_one(frame, "text", "Search apps"), pyatspi.STATE_FOCUSED))
+        os.chmod(safari, 0o755)
+
+
 SCENARIOS = {"applications": leftovers_while_applications_unreadable,
-             "protected": removal_while_protected_list_unreadable}
+             "protected": removal_while_protected_list_unreadable,
+             "access": access_sheet_while_a_protected_folder_is_unreadable}
 
 
 def permissions_bind():

@@ -261,7 +261,7 @@ class WindowSession:
         self.processes.append(process)
         return process
 
-    def open_window(self, pluvo, arguments=None, environment=None):
+    def open_window(self, pluvo, arguments=None, environment=None, dismiss_access=True):
         """Starts the window in English once the accessibility registry answers, and waits until it
         is on the bus; returns the application and its main frame. It opens on the session's sample
         unless other `arguments` are given."""
@@ -283,7 +283,7 @@ class WindowSession:
 
         app = wait_for("pluvo on the accessibility bus", registered_app)
         frame = frame_of(app)
-        later = find_one(app, "push button", "Later")
+        later = find_one(app, "push button", "Later") if dismiss_access else None
         if later is not None:
             act(later, "Press")
         return app, frame
