@@ -35,18 +35,34 @@ QString executableOf(const QString &bundle)
     return bundle + u"/Contents/MacOS/Runner"_s;
 }
 
+// A bundle of the same identifier and executable as this tree's Runner, in a tree of its own.
+QString twinElsewhere(const CliHarness &h)
+{
+    QFile sleeper(executableOf(h.runner));
+    if (!sleeper.open(QIODevice::ReadOnly))
+        return {};
+    const SampleMac elsewhere(h.tempPath() + u"/elsewhere"_s);
+    return elsewhere.app(u"/Applications/Runner.app"_s)
+        .id(u"com.example.runner"_s)
+        .executable(sleeper.readAll())
+        .write();
+}
+
+// Another user goes through the test's folders to the executable.
+bool letOthersThrough(const CliHarness &h)
+{
+    return QFile::setPermissions(h.tempPath(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+            | QFileDevice::ExeOther);
+}
+
 } // namespace
 
 TEST(CliRunning, TheSameIdentifierRunningFromAnotherTreeIsNotThisTreesApp)
 {
     const CliHarness h;
-    QFile sleeper(executableOf(h.runner));
-    ASSERT_TRUE(sleeper.open(QIODevice::ReadOnly));
-    const SampleMac elsewhere(h.tempPath() + u"/elsewhere"_s);
-    const QString twin = elsewhere.app(u"/Applications/Runner.app"_s)
-                             .id(u"com.example.runner"_s)
-                             .executable(sleeper.readAll())
-                             .write();
+    const QString twin = twinElsewhere(h);
+    ASSERT_FALSE(twin.isEmpty());
     const RunningBundle other(executableOf(twin));
     ASSERT_TRUE(other.isRunning());
 
@@ -60,10 +76,7 @@ TEST(CliRunning, AnotherUsersProcessOfTheBundleIsNotRunningForUs)
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can start a process as another user";
     const CliHarness h;
-    // The other user goes through the test's folders to the executable.
-    ASSERT_TRUE(QFile::setPermissions(h.tempPath(),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-            | QFileDevice::ExeOther));
+    ASSERT_TRUE(letOthersThrough(h));
     const RunningBundle theirs(executableOf(h.runner), Config::nobody);
     ASSERT_TRUE(theirs.isAlive());
 
@@ -76,20 +89,13 @@ TEST(CliRunning, ProcessesThatAreNotOursNeitherHoldARemovalBackNorEnd)
 {
     const CliHarness h;
     TrashSandbox trash(h.tempPath() + u"/trash"_s);
-    QFile sleeper(executableOf(h.runner));
-    ASSERT_TRUE(sleeper.open(QIODevice::ReadOnly));
-    const SampleMac elsewhere(h.tempPath() + u"/elsewhere"_s);
-    const QString twin = elsewhere.app(u"/Applications/Runner.app"_s)
-                             .id(u"com.example.runner"_s)
-                             .executable(sleeper.readAll())
-                             .write();
+    const QString twin = twinElsewhere(h);
+    ASSERT_FALSE(twin.isEmpty());
     const RunningBundle otherTree(executableOf(twin));
     ASSERT_TRUE(otherTree.isAlive());
     std::unique_ptr<RunningBundle> otherUser;
     if (::geteuid() == 0) {
-        ASSERT_TRUE(QFile::setPermissions(h.tempPath(),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                | QFileDevice::ExeOther));
+        ASSERT_TRUE(letOthersThrough(h));
         otherUser = std::make_unique<RunningBundle>(executableOf(h.runner), Config::nobody);
         ASSERT_TRUE(otherUser->isAlive());
     }
