@@ -19,7 +19,7 @@ import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_over_atspi import (Failure, WindowSession, act, app_items, descendants, find_all, find_one,  # noqa: E402
-                               has_state, main, trash_items, wait_for)
+                               has_state, main, press_move_to_trash, sheet_confirm_button, trash_items, wait_for)
 
 
 def cannot_list(folder):
@@ -68,14 +68,8 @@ def removal_while_protected_list_unreadable(pluvo, sample):
         act(item, "Toggle")
         wait_for("the picked app", lambda: has_state(
             next(i for i in app_items(app_list) if i.name == name), pyatspi.STATE_CHECKED))
-        bar_button = wait_for("the bar's enabled Move to Trash", lambda: next(
-            (b for b in find_all(frame, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_ENABLED)),
-            None))
-        act(bar_button, "Press")
-        sheet = wait_for("the confirmation sheet", lambda: next(
-            (d for d in find_all(app, "dialog") if d.name.endswith("will move to the Trash.")), None))
-        confirm = wait_for("the sheet's focused button", lambda: next(
-            (b for b in find_all(sheet, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_FOCUSED)), None))
+        sheet = press_move_to_trash(app, frame)
+        confirm = sheet_confirm_button(sheet)
         # The list becomes unreadable while the sheet waits, as another program may leave it.
         os.chmod(listed, 0)
         act(confirm, "Press")

@@ -13,8 +13,8 @@ import sys
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_over_atspi import (Failure, WindowSession, act, app_items, descendants, find_all, find_one, has_state,  # noqa: E402
-                               main, trash_items, wait_for)
+from window_over_atspi import (Failure, WindowSession, act, app_items, descendants, find_one, has_state,  # noqa: E402
+                               main, press_move_to_trash, sheet_confirm_button, trash_items, wait_for)
 
 # Where the sample Mac puts the user's home under its root.
 DEMO_HOME = os.path.join("Users", "sample")
@@ -87,17 +87,10 @@ def run(pluvo):
         wait_for("the picked app", lambda: has_state(
             next(i for i in app_items(app_list) if i.name == app_name), pyatspi.STATE_CHECKED))
 
-        bar_button = wait_for("the bar's enabled Move to Trash", lambda: next(
-            (b for b in find_all(frame, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_ENABLED)),
-            None))
-        act(bar_button, "Press")
-        sheet = wait_for("the confirmation sheet", lambda: next(
-            (d for d in find_all(app, "dialog") if d.name.endswith("will move to the Trash.")), None))
+        sheet = press_move_to_trash(app, frame)
         if "Helper processes" not in (sheet.description or "") and not named_containing(sheet, "Helper processes"):
             raise Failure("the sheet does not say that running helpers end")
-        # A sheet gives the focus to its default button once it is open: a press before that can be lost.
-        confirm = wait_for("the sheet's focused button", lambda: next(
-            (b for b in find_all(sheet, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_FOCUSED)), None))
+        confirm = sheet_confirm_button(sheet)
         act(confirm, "Press")
         wait_for("the result screen", lambda: find_one(frame, "push button", "Remove more apps"))
 

@@ -19,7 +19,7 @@ import pyatspi
 
 from sheets_over_atspi import give_input_focus, press
 from window_over_atspi import (Failure, WindowSession, act, app_items, descendants, find_all, find_one, has_state,
-                               main, summary_text, wait_for)
+                               main, press_move_to_trash, summary_text, wait_for)
 
 # Xvfb's default keymap.
 KEYCODES = dict(zip("qwertyuiop", range(24, 34)))
@@ -115,11 +115,7 @@ def run(pluvo, sample):
         orphan = wait_for("a leftover of a removed app", lambda: next(iter(
             find_all(frame, "check box", prefix="~/Library/")), None))
         act(orphan, "Toggle")
-        remove = wait_for("the enabled Move to Trash", lambda: next(
-            (b for b in find_all(frame, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_ENABLED)), None))
-        act(remove, "Press")
-        sheet = wait_for("the confirmation", lambda: next(
-            (d for d in find_all(app, "dialog") if d.name.endswith("will move to the Trash.")), None))
+        sheet = press_move_to_trash(app, frame)
         if not re.match(r"^1 item, ", sheet.name):
             raise Failure("the confirmation of one leftover reads %r" % sheet.name)
         print("outcomes over AT-SPI: every step passed")

@@ -13,7 +13,8 @@ import ctypes
 
 import pyatspi
 
-from window_over_atspi import (Failure, WindowSession, act, app_items, find_all, find_one, has_state, main, wait_for)
+from window_over_atspi import (Failure, WindowSession, act, app_items, enabled_move_to_trash, find_all, find_one,
+                               has_state, main, press_move_to_trash, sheet_confirm_button, wait_for)
 
 KEY_TAB = 23
 KEY_ESCAPE = 9
@@ -57,20 +58,6 @@ def focused(node):
     return has_state(node, pyatspi.STATE_FOCUSED)
 
 
-def bar_button(frame):
-    return next((b for b in find_all(frame, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_ENABLED)),
-                None)
-
-
-def open_sheet(app, frame):
-    """Presses the bar's Move to Trash and returns the sheet's button once it has the focus."""
-    act(wait_for("the bar's enabled Move to Trash", lambda: bar_button(frame)), "Press")
-    sheet = wait_for("the confirmation sheet", lambda: next(
-        (d for d in find_all(app, "dialog") if d.name.endswith("will move to the Trash.")), None))
-    return sheet, wait_for("the focus on the sheet's Move to Trash", lambda: next(
-        (b for b in find_all(sheet, "push button", "Move to Trash") if focused(b)), None))
-
-
 def run(pluvo, sample):
     with WindowSession(sample, "pluvo-sheets-") as session:
         app, frame = session.open_window(pluvo)
@@ -83,9 +70,10 @@ def run(pluvo, sample):
 
         for round in range(2):
             # The focus on the bar's button, as a keyboard user leaves it before pressing it.
-            wait_for("the bar's enabled Move to Trash", lambda: bar_button(frame)).queryComponent().grabFocus()
-            wait_for("the focus on the bar's Move to Trash", lambda: focused(bar_button(frame)))
-            sheet, confirm = open_sheet(app, frame)
+            wait_for("the bar's enabled Move to Trash", lambda: enabled_move_to_trash(frame)).queryComponent().grabFocus()
+            wait_for("the focus on the bar's Move to Trash", lambda: focused(enabled_move_to_trash(frame)))
+            sheet = press_move_to_trash(app, frame)
+            confirm = sheet_confirm_button(sheet)
             if not has_state(confirm, pyatspi.STATE_IS_DEFAULT):
                 raise Failure("the sheet's Move to Trash does not read as the default button")
             cancel = find_one(sheet, "push button", "Cancel")
@@ -98,7 +86,7 @@ def run(pluvo, sample):
             wait_for("the sheet to close", lambda: not any(
                 d.name.endswith("will move to the Trash.") for d in find_all(app, "dialog")))
             wait_for("the focus back on the bar's Move to Trash (round %d)" % round,
-                     lambda: focused(bar_button(frame)))
+                     lambda: focused(enabled_move_to_trash(frame)))
         print("sheets over AT-SPI: every step passed")
         return 0
 

@@ -120,6 +120,26 @@ def app_items(app_list):
     return [item for item in descendants(app_list) if item.getRoleName() in ("check box", "list item")]
 
 
+def enabled_move_to_trash(root):
+    """The enabled "Move to Trash" under `root`, or None."""
+    return next((b for b in find_all(root, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_ENABLED)),
+                None)
+
+
+def press_move_to_trash(app, frame):
+    """Presses the window's enabled Move to Trash and returns the confirmation sheet it opens."""
+    act(wait_for("the enabled Move to Trash", lambda: enabled_move_to_trash(frame)), "Press")
+    return wait_for("the confirmation sheet", lambda: next(
+        (d for d in find_all(app, "dialog") if d.name.endswith("will move to the Trash.")), None))
+
+
+def sheet_confirm_button(sheet):
+    """The sheet's Move to Trash once it has the focus: the sheet is up then, and a press before that
+    can be lost."""
+    return wait_for("the sheet's focused Move to Trash", lambda: next(
+        (b for b in find_all(sheet, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_FOCUSED)), None))
+
+
 def trash_items(data_home):
     """Original path -> name in the Trash, from the Trash's info files."""
     info = os.path.join(data_home, "Trash", "info")
@@ -400,18 +420,11 @@ def run(pluvo, sample):
                 raise Failure("the picked app %s is not where the test expects it" % bundle)
 
         # "Move to Trash" in the bar, then in the sheet; only the sheet's is there while it asks.
-        bar_button = wait_for("the bar's enabled Move to Trash", lambda: next(
-            (b for b in find_all(frame, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_ENABLED)),
-            None))
-        act(bar_button, "Press")
-        sheet = wait_for("the confirmation sheet", lambda: next(
-            (d for d in find_all(app, "dialog") if d.name.endswith("will move to the Trash.")), None))
+        sheet = press_move_to_trash(app, frame)
         buttons = find_all(app, "push button", "Move to Trash")
         if len(buttons) != 1:
             raise Failure("%d buttons named Move to Trash while the sheet asks" % len(buttons))
-        # The sheet is up once its default button has the focus: a press before that can be lost.
-        confirm = wait_for("the sheet's focused button", lambda: next(
-            (b for b in find_all(sheet, "push button", "Move to Trash") if has_state(b, pyatspi.STATE_FOCUSED)), None))
+        confirm = sheet_confirm_button(sheet)
         act(confirm, "Press")
         wait_for("the result screen", lambda: find_one(frame, "push button", "Remove more apps"))
         trashed = trash_items(data_home)
