@@ -4,7 +4,6 @@
 #include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
-#include "Language/LeftBehindWording.h"
 #include "Language/ListWording.h"
 #include "Language/RemovalWording.h"
 #include "Leftovers/OrphanFinder.h"
@@ -66,7 +65,7 @@ QJsonObject planJson(const RemovalPlan &plan, const QList<OrphanGroup> &groups)
     QJsonArray items;
     for (const OrphanGroup &group : groups) {
         for (const OrphanItem &item : group.items) {
-            // What vetting took out (an excluded item) is no part of the plan.
+            // What the plan left out or vetting took out (an excluded item) is no part of it.
             if (!plan.sizes.contains(item.url))
                 continue;
             items.append(QJsonObject {{u"path"_s, item.url}, {u"identifier"_s, group.identifier},
@@ -106,9 +105,7 @@ QCoro::Task<CliExit> removeGroups(
     if (!json) {
         console.print(RemovalWording::confirmHeadline(plan));
         printGroups(console, chosen, sizes, session.model());
-        console.print(RemovalWording::confirmNote());
-        if (const QString stops = LeftBehindWording::confirmStops(plan); !stops.isEmpty())
-            console.print(stops);
+        RemovalText::printConfirmNote(console, plan);
     }
     if (arguments.has(u"dry-run"_s)) {
         if (json)

@@ -28,6 +28,13 @@ void printNotMoved(CliConsole &console, const RemovalReport &report)
     console.table(table);
 }
 
+void printConfirmNote(CliConsole &console, const RemovalPlan &plan)
+{
+    console.print(RemovalWording::confirmNote());
+    if (const QString stops = LeftBehindWording::confirmStops(plan); !stops.isEmpty())
+        console.print(stops);
+}
+
 void printLeftBehind(CliConsole &console, const RemovalReport &report)
 {
     if (const QString stopped = LeftBehindWording::stoppedNote(report); !stopped.isEmpty())

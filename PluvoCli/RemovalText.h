@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CliConsole.h"
+#include "Records/RemovalPlan.h"
 #include "Records/RemovalReport.h"
 
 #include <QString>
@@ -10,6 +11,9 @@ namespace RemovalText {
 
 /// Why nothing moved when there is no terminal to ask on and `--yes` was not given.
 QString needsTerminal();
+
+/// The confirmation's closing note, and what of the apps' processes the plan stops.
+void printConfirmNote(CliConsole &console, const RemovalPlan &plan);
 
 /// The paths that did not move, each with why, under the result's "not moved" heading; nothing
 /// when every path moved.

@@ -3,15 +3,12 @@
 #include "CliJson.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
-#include "Language/LeftBehindWording.h"
 #include "Language/RemovalWording.h"
 #include "RemovalText.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -56,10 +53,7 @@ void printPlan(CliConsole &console, const RemovalPlan &plan)
             table.append({u"  "_s + path, Format::bytes(plan.sizes.value(path, 0))});
     }
     console.table(table);
-    console.print(RemovalWording::confirmNote());
-    // As the window's confirmation says: moving a bundle ends the helpers running from it.
-    if (const QString stops = LeftBehindWording::confirmStops(plan); !stops.isEmpty())
-        console.print(stops);
+    RemovalText::printConfirmNote(console, plan);
 }
 
 void printReport(CliConsole &console, const RemovalReport &report, qint64 bytes)

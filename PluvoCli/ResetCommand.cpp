@@ -3,7 +3,6 @@
 #include "CliJson.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
-#include "Language/LeftBehindWording.h"
 #include "Language/RemovalWording.h"
 #include "Language/ResetWording.h"
 #include "Model/ResetPlanBuilder.h"
@@ -47,9 +46,7 @@ void printPlan(CliConsole &console, const RemovalPlan &plan)
             table.append({u"  "_s + path, Format::bytes(plan.sizes.value(path, 0))});
     }
     console.table(table);
-    console.print(RemovalWording::confirmNote());
-    if (const QString stops = LeftBehindWording::confirmStops(plan); !stops.isEmpty())
-        console.print(stops);
+    RemovalText::printConfirmNote(console, plan);
 }
 
 void printReport(CliConsole &console, const AppListModel::Phase &phase)

@@ -14,6 +14,7 @@
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -57,9 +58,16 @@ void quitOtherCopies(const QString &bundlePath, const Services &services)
         return;
     // The process table stands in for the workspace's running applications, which are the
     // session's own: another user's copy is theirs to quit.
-    const ProcessEnding::Choice isCopy = [&id](const ProcessEnding::Process &process) {
+    // Each bundle's Info.plist is read once, however many times the table is walked.
+    QHash<QString, bool> isCopyBundle;
+    const ProcessEnding::Choice isCopy = [&id, &isCopyBundle](const ProcessEnding::Process &process) {
         const auto bundle = mainBundle(process.executable);
-        return bundle && bundleIdentifier(*bundle) == *id;
+        if (!bundle)
+            return false;
+        const auto known = isCopyBundle.constFind(*bundle);
+        if (known != isCopyBundle.cend())
+            return *known;
+        return isCopyBundle[*bundle] = bundleIdentifier(*bundle) == *id;
     };
     if (OwnProcessEnding::endNow(isCopy).isEmpty())
         return;

@@ -221,8 +221,9 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
     paths.home = QDir::cleanPath(given.home);
     const SafetyGuard safety(paths.home, paths.root);
     const AppListModel::RunningQuery running = [places = processPlaces(paths)] { return runningApps(places); };
-    const Remover remover(trasher(paths), safety, running, std::make_shared<const OwnProcessEnding>(),
-        [home = paths.home] { return removalSettings(home); });
+    // Read when a plan is made and again right before it runs: the two must read the same lists.
+    const auto settings = [home = paths.home] { return removalSettings(home); };
+    const Remover remover(trasher(paths), safety, running, std::make_shared<const OwnProcessEnding>(), settings);
     const QStringList jobDirs = launchdJobDirs(paths.root, paths.home);
     const QString journals = RemovalJournal::folderOf(paths.home);
 
@@ -251,7 +252,7 @@ std::unique_ptr<AppListModel> makeModel(const Paths &given, bool canReadContaine
         .lastUsed = &LastUsedReader::lastUsed,
         .backgroundActive = [jobDirs](QList<AppIdentity> apps) { return activeApps(std::move(apps), jobDirs); },
         .journal = [journals](RemovalReport report) { return journalRemoval(std::move(report), journals); },
-        .settings = [home = paths.home] { return removalSettings(home); },
+        .settings = settings,
     });
 }
 

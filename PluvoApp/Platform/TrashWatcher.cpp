@@ -4,8 +4,6 @@
 
 #include <utility>
 
-using namespace Qt::StringLiterals;
-
 TrashWatcher::TrashWatcher(QObject *parent)
     : QObject(parent)
 {

@@ -82,7 +82,7 @@ DetailSection::DetailSection(const AppRow &row, QString home, const QStringList 
     layout->addLayout(header);
 
     m_appGroup = group(layout, LeftoverWording::appGroupTitle());
-    m_lines.append(addPathLine(m_appGroup, row.id(), {}, {}));
+    addPathLine(m_appGroup, row.id(), {}, {});
 
     // Made after the app group, so that a screen reader meets the groups in the order drawn.
     m_groups = new QWidget(this);
@@ -105,9 +105,7 @@ PathLine *DetailSection::addPathLine(
     QVBoxLayout *group, const QString &path, const QString &note, const QString &reason)
 {
     auto *line = new PathLine(path, Format::tildePath(path, m_home), note, reason, this);
-    connect(line, &PathLine::checkedChanged, this,
-        [this](const QString &changed, bool checked) { Q_EMIT checkedChanged(changed, m_id, checked); });
-    connect(line, &PathLine::exclusionRequested, this, &DetailSection::exclusionRequested);
+    connectLine(line);
     group->addWidget(line);
     return line;
 }
@@ -205,9 +203,7 @@ void DetailSection::addGroup(const QString &title, const QList<Leftover> &items,
         return;
     QVBoxLayout *box = group(static_cast<QVBoxLayout *>(m_groups->layout()), title);
     for (const Leftover &item : items) {
-        PathLine *line = addPathLine(box, item.url, note, LeftoverWording::reason(item.reason));
-        line->setExcludable(true);
-        m_lines.append(line);
+        addPathLine(box, item.url, note, LeftoverWording::reason(item.reason))->setExcludable(true);
     }
 }
 
@@ -222,13 +218,8 @@ void DetailSection::addLeftInPlace(const QList<Leftover> &items, const QStringLi
         box->addWidget(line);
     }
     for (const QString &path : excluded) {
-        auto *line = new StayingLine(path, Format::tildePath(path, m_home), ExclusionWording::stayNote(), m_groups);
-        // Only an item on the list by its own path can come off it; one inside an excluded folder
-        // stays with the folder.
-        if (m_excluded.contains(path)) {
-            line->offerInclusion();
-            connect(line, &StayingLine::inclusionRequested, this, &DetailSection::inclusionRequested);
-        }
+        auto *line = StayingLine::excluded(path, Format::tildePath(path, m_home), m_excluded, m_groups);
+        connect(line, &StayingLine::inclusionRequested, this, &DetailSection::inclusionRequested);
         box->addWidget(line);
     }
 }

@@ -2,12 +2,10 @@
 
 #include "Language/ExclusionWording.h"
 #include "Language/Format.h"
-#include "Model/AppListModel.h"
 #include "Platform/Exclusions.h"
 
-ExclusionController::ExclusionController(AppListModel &model, const QString &home, QObject *parent)
+ExclusionController::ExclusionController(const QString &home, QObject *parent)
     : QObject(parent)
-    , m_model(model)
     , m_home(home)
 { }
 
@@ -28,7 +26,6 @@ void ExclusionController::change(const QString &path, bool exclude)
         Q_EMIT notice(after.problem);
         return;
     }
-    m_model.setExcluded(after.paths);
     Q_EMIT excludedChanged(after.paths);
     const QString shown = Format::tildePath(path, m_home);
     Q_EMIT done(exclude ? ExclusionWording::excludedNotice(shown) : ExclusionWording::includedNotice(shown));

@@ -3,11 +3,9 @@
 #include <QObject>
 #include <QStringList>
 
-class AppListModel;
-
 /// "Never offer this item" and "Offer again" from any pane or sheet: puts the item on the list of
-/// items never to offer (`Exclusions`, under its lock) or takes it off, then hands the list as it
-/// now stands to the model. A list that cannot be read or written is left as it is and says why.
+/// items never to offer (`Exclusions`, under its lock) or takes it off, then tells the list as it
+/// now stands. A list that cannot be read or written is left as it is and says why.
 class ExclusionController final : public QObject
 {
     Q_OBJECT
@@ -15,7 +13,7 @@ class ExclusionController final : public QObject
 
 public:
     /// `home` is the user's home, whose config folder holds the list; `parent` owns the controller.
-    ExclusionController(AppListModel &model, const QString &home, QObject *parent = nullptr);
+    explicit ExclusionController(const QString &home, QObject *parent = nullptr);
 
 public Q_SLOTS:
     /// By value: the line that asked may be rebuilt, and its path with it, once the model changes.
@@ -33,6 +31,5 @@ Q_SIGNALS:
 private:
     void change(const QString &path, bool exclude);
 
-    AppListModel &m_model;
     QString m_home;
 };

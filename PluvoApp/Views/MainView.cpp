@@ -155,7 +155,7 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     connect(m_orphansAction, &QAction::triggered, this, &MainView::showOrphans);
     connect(
         m_orphansView, &OrphansView::removeRequested, this, [this](const RemovalPlan &plan) { setPendingPlan(plan); });
-    m_exclusions = new ExclusionController(*m_model, m_paths.home, this);
+    m_exclusions = new ExclusionController(m_paths.home, this);
     connect(m_exclusions, &ExclusionController::notice, this, &MainView::showNotice);
     connect(m_exclusions, &ExclusionController::done, this, &MainView::showInfo);
     connect(m_exclusions, &ExclusionController::excludedChanged, this, &MainView::applyExclusions);
@@ -356,7 +356,7 @@ void MainView::followPhase()
 void MainView::placeFocus()
 {
     // Nothing behind a sheet takes the focus; the sheet gives it back when it goes.
-    if (sheetIsUp())
+    if (SheetHost::anyUp(*this))
         return;
     QWidget *const page = m_phases->currentWidget();
     if (page == m_panesPage && QApplication::focusWidget() != m_searchField)
@@ -370,12 +370,6 @@ void MainView::focusAfterSheet()
     // The window's own record, not the application's: the window may not be active again yet.
     if (!window()->focusWidget())
         placeFocus();
-}
-
-bool MainView::sheetIsUp() const
-{
-    const QList<SheetHost *> sheets = findChildren<SheetHost *>(QString(), Qt::FindDirectChildrenOnly);
-    return std::any_of(sheets.cbegin(), sheets.cend(), [](const SheetHost *sheet) { return sheet->isVisible(); });
 }
 
 void MainView::showResult()

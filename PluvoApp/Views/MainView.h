@@ -87,7 +87,6 @@ public:
     /// Offers and runs the reset of one app from its row.
     ResetController *resetController() const { return m_reset; }
     /// Puts the items chosen never to be offered on their list.
-    ExclusionController *exclusionController() const { return m_exclusions; }
 
 public Q_SLOTS:
     /// The bar's remove action: the model's plan becomes the pending plan (none, no sheet).
@@ -139,7 +138,6 @@ private:
     void placeFocus();
     /// A sheet that nothing opened (the one at start) leaves the focus where the screen's work starts.
     void focusAfterSheet();
-    bool sheetIsUp() const;
     void showResult();
     void setNotice(std::optional<QString> notice, BottomBar::Tone tone = BottomBar::Tone::warning);
     /// Shows a refusal or a failure in the bar and announces it.

@@ -16,7 +16,6 @@
 #include "Platform/OrphanSearch.h"
 #include "Views/BarFrame.h"
 #include "Views/Hairline.h"
-#include "Views/PathCheckBox.h"
 #include "Views/PathLine.h"
 #include "Views/ScrollBarLook.h"
 #include "Views/ScrollPane.h"
@@ -211,11 +210,8 @@ QWidget *OrphansView::buildGroup(const OrphanGroup &group)
     for (const OrphanItem &item : group.items) {
         const QString shown = Format::tildePath(item.url, m_home);
         if (PlanVetting::isExcluded(item.url, m_excluded)) {
-            auto *staying = new StayingLine(item.url, shown, ExclusionWording::stayNote(), box);
-            if (m_excluded.contains(item.url)) {
-                staying->offerInclusion();
-                connect(staying, &StayingLine::inclusionRequested, this, &OrphansView::inclusionRequested);
-            }
+            auto *staying = StayingLine::excluded(item.url, shown, m_excluded, box);
+            connect(staying, &StayingLine::inclusionRequested, this, &OrphansView::inclusionRequested);
             column->addWidget(staying);
             m_staying.append(staying);
             continue;

@@ -20,6 +20,13 @@ SheetHost::SheetHost(QWidget *parent)
         m_dimmer = parent->findChild<SheetDimmer *>(QString(), Qt::FindDirectChildrenOnly);
         if (!m_dimmer)
             m_dimmer = new SheetDimmer(parent);
+        // The window behind may be activated while the sheet asks (a platform without a window
+        // manager does so), and activation hands the focus to its first control: it is given up
+        // again, so that no text cursor blinks and no ring shows behind the sheet.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (isVisible() && now && now->window() == parentWidget()->window())
+                now->clearFocus();
+        });
     }
 }
 
@@ -46,6 +53,10 @@ void SheetHost::present(bool shown)
         return;
     if (shown) {
         m_opener = QApplication::focusWidget();
+        // A window not yet active (as at start) keeps its focus widget all the same, and shows it
+        // once it is: that one is the control to clear and to give the focus back to.
+        if (!m_opener && parentWidget())
+            m_opener = parentWidget()->window()->focusWidget();
         // Nothing behind the sheet keeps the focus: no text cursor blinks there, no ring shows,
         // whether or not the window system hands the sheet the activation.
         if (m_opener)
@@ -102,7 +113,11 @@ void SheetHost::dimOwner()
 {
     if (!m_dimmer)
         return;
-    const QList<SheetHost *> sheets = parentWidget()->findChildren<SheetHost *>(QString(), Qt::FindDirectChildrenOnly);
-    m_dimmer->cover(
-        std::any_of(sheets.cbegin(), sheets.cend(), [](const SheetHost *sheet) { return sheet->isVisible(); }));
+    m_dimmer->cover(anyUp(*parentWidget()));
+}
+
+bool SheetHost::anyUp(const QWidget &owner)
+{
+    const QList<SheetHost *> sheets = owner.findChildren<SheetHost *>(QString(), Qt::FindDirectChildrenOnly);
+    return std::any_of(sheets.cbegin(), sheets.cend(), [](const SheetHost *sheet) { return sheet->isVisible(); });
 }

@@ -26,6 +26,9 @@ public:
     /// hid for the sheet before it hides the sheet, so that the focus can go back there.
     void present(bool shown);
 
+    /// Whether some sheet of `owner` is up.
+    static bool anyUp(const QWidget &owner);
+
 Q_SIGNALS:
     void dismissed();
     /// The sheet is gone, whichever way it closed, and the focus is back with the control that

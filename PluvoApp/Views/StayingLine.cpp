@@ -44,6 +44,15 @@ void StayingLine::addTrailing(QWidget *widget)
     static_cast<QHBoxLayout *>(layout())->addWidget(widget, 0, Qt::AlignVCenter);
 }
 
+StayingLine *StayingLine::excluded(
+    const QString &path, const QString &shownPath, const QStringList &excludedList, QWidget *parent)
+{
+    auto *line = new StayingLine(path, shownPath, ExclusionWording::stayNote(), parent);
+    if (excludedList.contains(path))
+        line->offerInclusion();
+    return line;
+}
+
 void StayingLine::offerInclusion()
 {
     if (m_include)

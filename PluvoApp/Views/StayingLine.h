@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class UxLinkButton;
@@ -15,6 +16,11 @@ class StayingLine final : public QWidget
 
 public:
     StayingLine(const QString &path, const QString &shownPath, const QString &why, QWidget *parent = nullptr);
+    /// The line of an item that stays because it is never to be offered (`excludedList` holds it or
+    /// a folder it lies in), with "Offer again" when the list holds the item itself: one inside an
+    /// excluded folder stays with the folder.
+    static StayingLine *excluded(
+        const QString &path, const QString &shownPath, const QStringList &excludedList, QWidget *parent);
 
     const QString &path() const { return m_path; }
     const QString &why() const { return m_why; }

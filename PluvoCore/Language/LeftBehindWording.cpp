@@ -4,6 +4,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The confirmation's word that running helpers end and moved jobs stop.
+QString confirmStopsHelpers()
+{
+    return L(u"실행 중인 보조 프로세스는 옮기기 전에 끝내고, 옮긴 로그인 작업도 멈춥니다."_s,
+        u"Helper processes of these apps that are running end before the move, and the background jobs that move "
+        u"are stopped."_s);
+}
+
+} // namespace
+
 namespace LeftBehindWording {
 
 using Reason = LeftBehindItem::Reason;
@@ -101,13 +113,6 @@ QString stoppedNote(const RemovalReport &report)
     return L(u"지운 앱의 백그라운드 프로세스 "_s + QString::number(count) + u"개를 멈췄습니다."_s,
         u"Stopped "_s + countEn(count, u"background process"_s, u"background processes"_s)
             + u" of the removed apps."_s);
-}
-
-QString confirmStopsHelpers()
-{
-    return L(u"실행 중인 보조 프로세스는 옮기기 전에 끝내고, 옮긴 로그인 작업도 멈춥니다."_s,
-        u"Helper processes of these apps that are running end before the move, and the background jobs that move "
-        u"are stopped."_s);
 }
 
 QString confirmStopsJobs()

@@ -22,8 +22,6 @@ bool isInPlace(const LeftBehindItem &item);
 /// What of the removed apps was running and was stopped (helpers and jobs); empty when nothing was.
 QString stoppedNote(const RemovalReport &report);
 
-/// The confirmation's word that running helpers end and moved jobs stop.
-QString confirmStopsHelpers();
 /// The word, before leftovers alone move, that the background jobs whose files move are stopped.
 QString confirmStopsJobs();
 /// Which of the two `plan` calls for: the helpers' when it moves a bundle, the jobs' when it

@@ -21,12 +21,12 @@ QString protectedApp();
 QString protectedReason();
 /// Said when a protected app was dropped or named for removal.
 QString protectedNotPicked(const QString &name);
-/// The row's command that protects the app, or stops protecting it.
 /// Under the unused summary: how many of the `all` unused apps are protected and left out by
 /// "Select all".
 QString protectedLeftOut(qint64 left, qint64 all);
 /// What "Select all" does, for assistive technology: with protected apps, how many it picks.
 QString selectAllDescription(qint64 pickable, qint64 all);
+/// The row's command that protects the app, or stops protecting it.
 QString protectAction(bool isProtected);
 /// Said once an app is protected, or no longer.
 QString protectionChanged(const QString &name, bool isProtected);

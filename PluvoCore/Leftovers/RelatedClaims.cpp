@@ -24,10 +24,6 @@ namespace Config {
 constexpr qsizetype minimumLetters = 4;
 // An identifier of fewer segments names a maker rather than one application.
 constexpr qsizetype minimumSegments = 3;
-// A maker prefix is the identifier's first two labels, or its first three under a prefix that
-// apps of several makers share ("io.gitlab.someone").
-constexpr qsizetype shortestPrefix = 2;
-constexpr qsizetype longestPrefix = 3;
 // A maker folder holding more entries than this is not looked through, and not offered.
 constexpr qsizetype makerFolderEntries = 4096;
 // The longest text after a dot that still reads as a file's extension ("Name.plist").
@@ -174,10 +170,10 @@ public:
             const QString bare = bareIdentifier(identity.bundleID);
             const QStringList labels = labelsOf(bare);
             // Whether or not the prefix is this maker's alone, its word names a maker.
-            if (labels.size() > Config::shortestPrefix)
+            if (labels.size() > SharedPrefixes::shortestPrefix)
                 addMark(ClaimWords::compact(labels.at(1)), app, false);
-            const QString firstTwo = labels.mid(0, Config::shortestPrefix).join(u'.');
-            if (labels.size() > Config::shortestPrefix && teams.value(firstTwo.toCaseFolded()).size() > 1
+            const QString firstTwo = labels.mid(0, SharedPrefixes::shortestPrefix).join(u'.');
+            if (labels.size() > SharedPrefixes::shortestPrefix && teams.value(firstTwo.toCaseFolded()).size() > 1
                 && !SharedPrefixes::isFixed(firstTwo.toCaseFolded()))
                 m_byHostPrefix[firstTwo.toCaseFolded()].append({app, firstTwo});
             const QString prefix = makerPrefix(bare.toCaseFolded(), teams);
@@ -187,7 +183,7 @@ public:
             m_byMaker[prefix].append({app, labels.mid(0, depth).join(u'.')});
             sameMaker(u"prefix:"_s + prefix, app);
             const QString word = labels.at(1);
-            if (depth == Config::shortestPrefix && ClaimWords::carriesClaim(word)) {
+            if (depth == SharedPrefixes::shortestPrefix && ClaimWords::carriesClaim(word)) {
                 m_byWord[ClaimWords::compact(word)].append({app, word});
                 addMark(ClaimWords::compact(word), app, true);
                 sameMaker(u"word:"_s + ClaimWords::compact(word), app);
@@ -222,7 +218,7 @@ public:
         // The team in front of another application's identifier is that application's, not its maker's.
         if (dot > 0) {
             const QString behind = bareIdentifier(LeftoverNames::withoutExtension(item.name.mid(dot + 1)));
-            if (!namesAnApp(behind, Config::shortestPrefix))
+            if (!namesAnApp(behind, SharedPrefixes::shortestPrefix))
                 offerAll(m_byTeam.value(item.name.left(dot)), Tier::maker, LeftoverReason::Rule::sameTeam);
         }
         for (const QString &key : item.keys) {
@@ -233,14 +229,14 @@ public:
                     offerAll(m_byIdentifier.value(head), Tier::application, LeftoverReason::Rule::identifierContinued);
             });
             const QStringList labels = labelsOf(folded);
-            for (qsizetype depth = Config::shortestPrefix; depth <= Config::longestPrefix; ++depth) {
+            for (qsizetype depth = SharedPrefixes::shortestPrefix; depth <= SharedPrefixes::longestPrefix; ++depth) {
                 const QString prefix = labels.mid(0, depth).join(u'.');
                 if (labels.size() >= depth && !namesAnApp(key, depth))
                     offerAll(m_byMaker.value(prefix), Tier::maker, LeftoverReason::Rule::sameMaker);
             }
             // A part shared below a prefix that several makers use is theirs together, so no one's.
-            const QString shared = labels.mid(0, Config::shortestPrefix).join(u'.');
-            if (!namesAnApp(key, Config::shortestPrefix))
+            const QString shared = labels.mid(0, SharedPrefixes::shortestPrefix).join(u'.');
+            if (!namesAnApp(key, SharedPrefixes::shortestPrefix))
                 offerAll(m_byHostPrefix.value(shared), Tier::maker, LeftoverReason::Rule::sameMaker);
         }
         if (LeftoverFinder::nameMatchLocations().contains(item.location))
@@ -266,8 +262,8 @@ public:
             const QString folded = key.toCaseFolded();
             forEachHead(folded, 0, [&](const QString &head) { addHolders(m_byIdentifier.value(head)); });
             const QStringList labels = labelsOf(bareIdentifier(folded));
-            for (qsizetype depth = Config::shortestPrefix; depth <= Config::longestPrefix && depth < labels.size();
-                 ++depth) {
+            for (qsizetype depth = SharedPrefixes::shortestPrefix;
+                 depth <= SharedPrefixes::longestPrefix && depth < labels.size(); ++depth) {
                 for (const Holder &holder : m_byMaker.value(labels.mid(0, depth).join(u'.')))
                     addOnce(apps, holder.app);
             }
@@ -311,11 +307,11 @@ private:
     static QString makerPrefix(const QString &identifier, const QHash<QString, QSet<QString>> &teams)
     {
         const QStringList labels = labelsOf(identifier);
-        if (labels.size() <= Config::shortestPrefix
-            || SharedPrefixes::isFixed(labels.mid(0, Config::shortestPrefix).join(u'.')))
+        if (labels.size() <= SharedPrefixes::shortestPrefix
+            || SharedPrefixes::isFixed(labels.mid(0, SharedPrefixes::shortestPrefix).join(u'.')))
             return {};
-        for (qsizetype depth = Config::shortestPrefix; depth <= Config::longestPrefix && depth < labels.size();
-             ++depth) {
+        for (qsizetype depth = SharedPrefixes::shortestPrefix;
+             depth <= SharedPrefixes::longestPrefix && depth < labels.size(); ++depth) {
             const QString prefix = labels.mid(0, depth).join(u'.');
             if (teams.value(prefix).size() <= 1)
                 return prefix;

@@ -15,9 +15,6 @@ const QSet<QString> &fixedPrefixes()
     return prefixes;
 }
 
-constexpr qsizetype shortestPrefix = 2;
-constexpr qsizetype longestPrefix = 3;
-
 } // namespace Config
 
 } // namespace
@@ -34,8 +31,7 @@ QHash<QString, QSet<QString>> teamsUnder(const QList<AppIdentity> &apps)
     QHash<QString, QSet<QString>> teams;
     for (const AppIdentity &identity : apps) {
         const QStringList labels = candidateIdentities(identity.bundleID).constLast().toCaseFolded().split(u'.');
-        for (qsizetype depth = Config::shortestPrefix; depth <= Config::longestPrefix && depth < labels.size();
-             ++depth) {
+        for (qsizetype depth = shortestPrefix; depth <= longestPrefix && depth < labels.size(); ++depth) {
             QSet<QString> &under = teams[labels.mid(0, depth).join(u'.')];
             if (identity.teamID && !identity.teamID->isEmpty())
                 under.insert(*identity.teamID);

@@ -13,6 +13,10 @@
 /// prefix a maker's own part is one label longer ("io.gitlab.alice").
 namespace SharedPrefixes {
 
+/// A maker's prefix is an identifier's first two labels, or its first three below a shared prefix.
+constexpr qsizetype shortestPrefix = 2;
+constexpr qsizetype longestPrefix = 3;
+
 /// The fixed prefixes of two labels, case folded.
 bool isFixed(const QString &foldedPrefix);
 

@@ -23,7 +23,8 @@ struct RemovalPlan {
     qint64 appCount() const { return requests.size(); }
     /// Whether some request moves its app's bundle; without one, only files move.
     bool movesAnApp() const;
-    /// Whether some path is a launchd job's property list, whose job stops once it has moved.
+    /// Whether some path is a user agent's property list (`isAgentFile`), whose job stops once it
+    /// has moved.
     bool movesAJob() const;
     /// Whether `path` is a property list directly in a LaunchAgents folder.
     static bool isAgentFile(const QString &path);

@@ -372,7 +372,8 @@ TEST(AppListModelLoading, TwoPreparationsOfOneRowStoreOneResult)
     h.sizeGate = std::make_shared<Gate>();
     auto first = h.model().prepare(alphaApp.id());
     auto second = h.model().prepare(alphaApp.id());
-    ASSERT_TRUE(spinUntil([&] { return h.scanCount == 2; }));
+    // The first walk reaches the gate on a pool thread of its own, some time after its scan.
+    ASSERT_TRUE(spinUntil([&] { return h.scanCount == 2 && h.sizeGate->waiting() > 0; }));
     EXPECT_EQ(h.sizeGate->waiting(), 1) << "the second waits for the first's walk";
     int changes = 0;
     QObject::connect(&h.model(), &AppListModel::changed, [&] { ++changes; });
