@@ -379,7 +379,7 @@ bool ScreenshotTour::run(Lang lang)
     // The removal runs off the GUI thread; the window shows it until the loop takes its answer.
     if (!isPhase(model, AppListPhase::Case::removing) || !shoot(view, u"removing"_s, lang, Moment::now))
         return false;
-    if (!spinUntil([&] { return isPhase(model, AppListPhase::Case::done); }) || !shoot(view, u"result"_s, lang))
+    if (!spinUntil([&] { return view.resultView() != nullptr; }) || !shoot(view, u"result"_s, lang))
         return false;
 
     view.startAgain();
@@ -438,7 +438,7 @@ bool ScreenshotTour::run(Lang lang)
     if (!spinUntil([&] { return reset.sheet() != nullptr; }) || !shoot(view, u"reset"_s, lang))
         return false;
     reset.sheet()->confirmButton()->click();
-    if (!spinUntil([&] { return isPhase(model, AppListPhase::Case::done); }) || !shoot(view, u"result-reset"_s, lang))
+    if (!spinUntil([&] { return view.resultView() != nullptr; }) || !shoot(view, u"result-reset"_s, lang))
         return false;
     view.startAgain();
     if (!spinUntil([&] { return everyRowScanned(model); }))
@@ -451,7 +451,7 @@ bool ScreenshotTour::run(Lang lang)
     model.setChecked(firstItem(demo.agentApp()), demo.agentApp(), false);
     view.requestRemoval();
     view.confirmRemoval();
-    if (!spinUntil([&] { return isPhase(model, AppListPhase::Case::done); }) || !view.resultView()->leftBehind())
+    if (!spinUntil([&] { return view.resultView() != nullptr; }) || !view.resultView()->leftBehind())
         return false;
     view.resultView()->outcomeArea()->ensureWidgetVisible(view.resultView()->leftBehind(), 0, 0);
     if (!shoot(view, u"result-left-behind"_s, lang))
@@ -481,8 +481,7 @@ bool ScreenshotTour::run(Lang lang)
     }
     view.requestRemoval();
     view.confirmRemoval();
-    return spinUntil([&] { return isPhase(model, AppListPhase::Case::done); })
-        && shoot(view, u"result-nothing"_s, lang);
+    return spinUntil([&] { return view.resultView() != nullptr; }) && shoot(view, u"result-nothing"_s, lang);
 }
 
 // Protected apps among the unused ones, one of them running: the summary says what Select all

@@ -3,6 +3,7 @@
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/ListWording.h"
+#include "System/ReleaseElsewhere.h"
 #include "Views/AppIconCache.h"
 
 using namespace Qt::StringLiterals;
@@ -57,7 +58,8 @@ void AppListItemModel::refresh()
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     } else if (!sameRows) {
         beginResetModel();
-        m_rows = rows;
+        // Another list (a reload, a filter): the old rows may be the last holders of their scans.
+        releaseElsewhere(std::exchange(m_rows, rows));
         endResetModel();
     } else {
         m_rows = rows;

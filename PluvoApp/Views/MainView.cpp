@@ -197,6 +197,10 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     m_reloadRetry.setSingleShot(true);
     m_reloadRetry.setInterval(AppFoldersWatcher::burstMs);
     connect(&m_reloadRetry, &QTimer::timeout, this, &MainView::appFoldersChanged);
+    // A timer, not a queued call: the events already waiting, a paint among them, go first.
+    m_resultShowing.setSingleShot(true);
+    m_resultShowing.setInterval(0);
+    connect(&m_resultShowing, &QTimer::timeout, this, &MainView::followPhase);
     m_trashWatcher = new TrashWatcher(this);
     m_trashWatcher->watch(TrashFolders::known(m_paths.home));
     connect(m_trashWatcher, &TrashWatcher::arrived, this, &MainView::handleTrashArrivals);
@@ -326,12 +330,11 @@ void MainView::followPhase()
         m_phases->setCurrentWidget(m_panesPage);
         break;
     case AppListPhase::Case::done:
-        if (!m_resultView)
-            showResult();
-        m_phases->setCurrentWidget(m_resultPage);
+        showResultInTurns();
         break;
     }
-    if (m_resultView && m_phases->currentWidget() != m_resultPage) {
+    if (m_resultView && m_model->phase().kind != AppListPhase::Case::done) {
+        m_resultPage->hide(); // it may have been shown over the list, not yet in its place
         // Out of the layout at once: the deferred deletion may come after the next result is shown.
         m_resultSlot->removeWidget(m_resultView);
         m_resultView->hide();
@@ -370,6 +373,23 @@ void MainView::focusAfterSheet()
     // The window's own record, not the application's: the window may not be active again yet.
     if (!window()->focusWidget())
         placeFocus();
+}
+
+// Over three turns, each within a frame: the result is built, then shown over the list, then
+// the list is put away, which alone takes milliseconds once it holds many picked apps' sections.
+void MainView::showResultInTurns()
+{
+    if (!m_resultView) {
+        showResult();
+    } else if (m_resultPage->isHidden() && m_phases->currentWidget()) {
+        m_resultPage->setGeometry(m_phases->currentWidget()->geometry());
+        m_resultPage->raise();
+        m_resultPage->show();
+    } else {
+        m_phases->setCurrentWidget(m_resultPage);
+        return;
+    }
+    m_resultShowing.start();
 }
 
 void MainView::showResult()

@@ -73,8 +73,8 @@ public:
     QWidget *resultPage() const { return m_resultPage; }
     /// The leftovers of removed apps, shown in place of the panes while asked for.
     OrphansView *orphansView() const { return m_orphansView; }
-    /// The result screen while the phase is `done`, else null.
-    ResultView *resultView() const { return m_resultView; }
+    /// The result screen once it shows, while the phase is `done`; else null.
+    ResultView *resultView() const { return currentPage() == m_resultPage ? m_resultView : nullptr; }
     SheetHost *confirmSheet() const { return m_confirmSheet; }
     SheetHost *accessSheet() const { return m_accessSheet; }
     /// The sheet about apps moved to the Trash by hand that left files, while it is up.
@@ -138,6 +138,7 @@ private:
     void placeFocus();
     /// A sheet that nothing opened (the one at start) leaves the focus where the screen's work starts.
     void focusAfterSheet();
+    void showResultInTurns();
     void showResult();
     void setNotice(std::optional<QString> notice, BottomBar::Tone tone = BottomBar::Tone::warning);
     /// Shows a refusal or a failure in the bar and announces it.
@@ -192,6 +193,7 @@ private:
     Announcer *m_announcer = nullptr;
     AppFoldersWatcher *m_appFolders = nullptr;
     QTimer m_reloadRetry; ///< while a reload waits for a sheet or the orphans view to go
+    QTimer m_resultShowing; ///< from building the result screen to showing it
     ResetController *m_reset = nullptr;
     ExclusionController *m_exclusions = nullptr;
     QSet<QString> m_removedIDs; ///< bundle identifiers of the apps our removals moved to the Trash

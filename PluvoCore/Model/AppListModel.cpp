@@ -1,6 +1,7 @@
 #include "Model/AppListModel.h"
 
 #include "Model/LeftoverOwners.h"
+#include "System/ReleaseElsewhere.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -133,6 +134,14 @@ void AppListModel::setQuery(const QString &query)
 QCoro::Task<> AppListModel::load()
 {
     QPointer<AppListModel> self(this);
+    const bool read = co_await readRows();
+    if (self && read)
+        setPhase(Phase::ready());
+}
+
+QCoro::Task<bool> AppListModel::readRows()
+{
+    QPointer<AppListModel> self(this);
     setPhase(Phase::loading());
     cancelBackgroundPrepare();
     raiseScanGeneration();
@@ -140,18 +149,18 @@ QCoro::Task<> AppListModel::load()
 
     const QList<AppIdentity> apps = co_await m_services.catalog();
     if (!self)
-        co_return;
+        co_return false;
     const QList<AppIdentity> owners = co_await m_services.owners();
     if (!self)
-        co_return;
+        co_return false;
     const QStringList unreadable = m_services.unreadableFolders ? m_services.unreadableFolders() : QStringList();
     const quint64 runningTicket = ++m_runningTicket;
     const QSet<QString> running = co_await m_services.running();
     if (!self)
-        co_return;
+        co_return false;
     const QSet<QString> active = co_await m_services.backgroundActive(apps);
     if (!self)
-        co_return;
+        co_return false;
     // One extended-attribute read per app: a thousand of them would hold up the window.
     const auto readDates = [apps, lastUsed = m_services.lastUsed] {
         QList<std::optional<QDateTime>> dates;
@@ -162,7 +171,7 @@ QCoro::Task<> AppListModel::load()
     };
     const QList<std::optional<QDateTime>> dates = co_await QtConcurrent::run(readDates);
     if (!self || load != m_loadGeneration)
-        co_return;
+        co_return false;
 
     m_ownerApps = owners;
     m_unreadableFolders = unreadable;
@@ -180,12 +189,16 @@ QCoro::Task<> AppListModel::load()
     // Work started while this load was running was built from the old list: raising the
     // generation again as the new list appears keeps its results out of the new rows.
     raiseScanGeneration();
-    m_rows = std::move(rows);
+    // The old rows and Library reading are let go of off this thread: freeing a thousand scans
+    // and the index behind them holds the window for milliseconds.
+    releaseElsewhere(std::exchange(m_rows, std::move(rows)));
+    if (m_library)
+        releaseElsewhere(std::move(m_library->search));
     m_library.reset();
     m_selected.clear();
     m_pickOrder.clear();
     m_focused.reset();
-    setPhase(Phase::ready());
+    co_return true;
 }
 
 QCoro::Task<> AppListModel::reload()
@@ -198,8 +211,8 @@ QCoro::Task<> AppListModel::reload()
     QHash<QString, std::pair<QSet<QString>, QSet<QString>>> ticks; ///< by app: unticked, ticked
     for (const AppRow &row : std::as_const(m_rows))
         ticks.insert(row.id(), {row.unchecked, row.ticked});
-    co_await load();
-    if (!self || m_phase.kind != Phase::Case::ready)
+    const bool read = co_await readRows();
+    if (!self || !read)
         co_return;
     for (AppRow &row : m_rows) {
         if (const auto kept = ticks.constFind(row.id()); kept != ticks.cend()) {
@@ -213,7 +226,8 @@ QCoro::Task<> AppListModel::reload()
     }
     if (focused && findRow(*focused))
         m_focused = focused;
-    Q_EMIT changed();
+    // Ready only once the choices are back: the views redraw the new list once, as chosen.
+    setPhase(Phase::ready());
     startBackgroundPrepare();
 }
 

@@ -210,6 +210,9 @@ private:
     std::optional<Preparing> beginPreparing(const QString &id, Sizing sizing = Sizing::measured);
     void store(const Preparing &preparing, const Preparation &result);
     void raiseScanGeneration();
+    /// Reads the apps and their states into new rows, leaving the phase at loading; false when
+    /// the model went or a newer load took over.
+    QCoro::Task<bool> readRows();
 
     AppRow *findRow(const QString &id);
     const AppRow *findRow(const QString &id) const;

@@ -52,7 +52,7 @@ TEST(OrphansFlow, TickedLeftoversOfARemovedAppGoThroughTheRemovalAndComeBack)
     ASSERT_TRUE(window.view().pendingPlan());
     EXPECT_EQ(window.view().pendingPlan()->requests.first().paths, QStringList {cache});
     window.view().confirmRemoval();
-    ASSERT_TRUE(spinUntil([&] { return window.model().phase().kind == AppListPhase::Case::done; }, 15000));
+    ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 15000));
     EXPECT_EQ(window.trash().trashed().keys(), QStringList {cache});
     EXPECT_TRUE(QFileInfo::exists(preferences));
     // What stayed is told under the removed app's identifier.

@@ -62,7 +62,7 @@ TEST(TrashArrivals, ABundleRenamedIntoTheTrashBringsASheetThatMovesTheTickedItem
             line->checkBox()->click();
     }
     QTest::mouseClick(sheet.confirmButton(), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return window.model().phase().kind == AppListPhase::Case::done; }, 15000));
+    ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 15000));
 
     const QStringList moved {window.alphaCache(), window.alphaContainer(), preferences};
     EXPECT_EQ(window.trash().trashed().keys(), moved);

@@ -23,7 +23,7 @@ TEST(WindowConsistency, TheOrphansCommandIsOnOnlyWhileTheListIsThere)
     ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
     window.view().requestRemoval();
     window.view().confirmRemoval();
-    ASSERT_TRUE(spinUntil([&] { return window.model().phase().kind == AppListPhase::Case::done; }, 15000));
+    ASSERT_TRUE(spinUntil([&] { return window.view().resultView() != nullptr; }, 15000));
     EXPECT_FALSE(orphans->isEnabled()) << "on the result screen";
     orphans->trigger();
     EXPECT_EQ(window.view().currentPage(), window.view().resultPage());
