@@ -20,9 +20,17 @@ TEST(AppFoldersFlow, TheListFollowsTheApplicationsFoldersAndKeepsThePicks)
     window.model().toggle(alpha);
     ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }));
     window.model().setChecked(window.alphaCache(), alpha, false);
+    // The new list is ready only with the pick back in place: no view draws it without.
+    bool readyWithoutThePick = false;
+    const QMetaObject::Connection watching = QObject::connect(&window.model(), &AppListModel::changed, [&] {
+        readyWithoutThePick
+            |= window.model().phase().kind == AppListPhase::Case::ready && window.model().pickOrder().isEmpty();
+    });
 
     window.mac().app(u"/Applications/Newcomer.app"_s).id(u"com.example.newcomer"_s).name(u"Newcomer"_s).write();
     ASSERT_TRUE(spinUntil([&] { return window.shownApps().contains(u"Newcomer"_s); }, 15000));
+    QObject::disconnect(watching);
+    EXPECT_FALSE(readyWithoutThePick);
     EXPECT_EQ(window.model().pickOrder(), QStringList {alpha});
     EXPECT_EQ(window.model().focused(), alpha);
     ASSERT_TRUE(spinUntil([&] { return window.model().canRemove(); }, 15000)) << "the pick is prepared again";

@@ -22,18 +22,40 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using Hit = AppRowDelegate::Hit;
+
+/// Calls `then` each time `widget` is shown.
+class OnShow final : public QObject
+{
+public:
+    OnShow(QWidget *widget, std::function<void()> then)
+        : m_then(std::move(then))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_then();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_then;
+};
 
 ConfirmSheet *openSheet(WindowHarness &window)
 {
@@ -318,6 +340,33 @@ TEST(RemovalFlow, RemoveMoreAppsReloadsTheListAndPreparesItAgain)
     EXPECT_EQ(window.shownApps(), (QStringList {u"Alpha"_s, u"Gamma"_s, u"Runner"_s}));
     EXPECT_TRUE(window.model().selected().isEmpty());
     EXPECT_EQ(window.view().bottomBar()->summary()->text(), u"Pick the apps to remove"_s);
+}
+
+// The result first shows over the list and the list is put away a turn later; "Remove more
+// apps" pressed in between brings the list back with nothing of the result left over it.
+TEST(RemovalFlow, RemoveMoreAppsPressedAsTheResultShowsLeavesNothingOverTheList)
+{
+    WindowHarness window;
+    ASSERT_TRUE(pickAndWait(window, {u"Beta"_s}));
+    ConfirmSheet *sheet = openSheet(window);
+    ASSERT_TRUE(sheet);
+    MainView &view = window.view();
+    bool pressedOverTheList = false;
+    const OnShow pressing(view.resultPage(), [&] {
+        // Queued: the press comes as the next event, not inside the showing.
+        QTimer::singleShot(0, &view, [&] {
+            pressedOverTheList = view.currentPage() == view.panesPage();
+            view.resultPage()->findChild<ResultView *>()->againButton()->click();
+        });
+    });
+    QTest::keyClick(sheet, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return pressedOverTheList; }, 10000));
+
+    ASSERT_TRUE(window.waitUntilReady());
+    EXPECT_EQ(view.currentPage(), view.panesPage());
+    EXPECT_TRUE(view.resultPage()->isHidden());
+    EXPECT_FALSE(view.resultView());
+    EXPECT_EQ(window.shownApps(), (QStringList {u"Alpha"_s, u"Gamma"_s, u"Runner"_s}));
 }
 
 } // namespace
