@@ -143,6 +143,8 @@ MainView::MainView(PluvoEnvironment::Paths paths, FullDiskAccessProbe::Listing l
     loading->addWidget(new UxSpinner(UxSpinner::Size::regular, m_loadingPage), 0, Qt::AlignCenter);
     m_phases->addWidget(m_loadingPage);
     m_resultPage = new QWidget(m_phases);
+    // Opaque: in the turn it covers the list, nothing beneath it is painted.
+    m_resultPage->setAutoFillBackground(true);
     m_resultSlot = new QVBoxLayout(m_resultPage);
     m_resultSlot->setContentsMargins(0, 0, 0, 0);
     m_resultSlot->setSpacing(0);
@@ -375,16 +377,22 @@ void MainView::focusAfterSheet()
         placeFocus();
 }
 
-// Over three turns, each within a frame: the result is built, then shown over the list, then
-// the list is put away, which alone takes milliseconds once it holds many picked apps' sections.
+// Over four turns, each within a frame: the result is built, shown over the page before it, that
+// page is put away (which alone takes milliseconds once the list holds many apps' sections), and
+// the result takes its place.
 void MainView::showResultInTurns()
 {
+    QWidget *const shown = m_phases->currentWidget();
+    if (shown == m_resultPage)
+        return;
     if (!m_resultView) {
         showResult();
-    } else if (m_resultPage->isHidden() && m_phases->currentWidget()) {
-        m_resultPage->setGeometry(m_phases->currentWidget()->geometry());
+    } else if (m_resultPage->isHidden()) {
+        m_resultPage->setGeometry(shown->geometry());
         m_resultPage->raise();
         m_resultPage->show();
+    } else if (!shown->isHidden()) {
+        shown->hide();
     } else {
         m_phases->setCurrentWidget(m_resultPage);
         return;

@@ -187,11 +187,8 @@ TEST(RemovalFlow, PutBackOnTheResultScreenReturnsEveryItemToItsPlace)
     ASSERT_TRUE(putBack && putBack->isVisible());
 
     QTest::mouseClick(putBack, Qt::LeftButton);
-    EXPECT_TRUE(spinUntil(
-        [&] {
-            return std::all_of(moved.cbegin(), moved.cend(), [](const QString &path) { return QFile::exists(path); });
-        },
-        10000));
+    ASSERT_TRUE(spinUntil([&] { return window.view().resultView()->putBackHeadline() != nullptr; }, 10000));
+    EXPECT_TRUE(std::all_of(moved.cbegin(), moved.cend(), [](const QString &path) { return QFile::exists(path); }));
     EXPECT_TRUE(window.trash().trashed().isEmpty());
     EXPECT_EQ(TreeSnapshot::take(window.mac().root()), before) << "every byte is back as it was";
 }
@@ -260,11 +257,8 @@ TEST(RemovalFlow, APartlyFailedRemovalIsJournaledAndWhatMovedIsPutBack)
     UxButton *putBack = window.view().resultView()->putBackButton();
     ASSERT_TRUE(putBack && putBack->isVisible());
     QTest::mouseClick(putBack, Qt::LeftButton);
-    EXPECT_TRUE(spinUntil(
-        [&] {
-            return std::all_of(moved.cbegin(), moved.cend(), [](const QString &path) { return QFile::exists(path); });
-        },
-        10000));
+    ASSERT_TRUE(spinUntil([&] { return window.view().resultView()->putBackHeadline() != nullptr; }, 10000));
+    EXPECT_TRUE(std::all_of(moved.cbegin(), moved.cend(), [](const QString &path) { return QFile::exists(path); }));
     EXPECT_TRUE(window.trash().trashed().isEmpty());
     EXPECT_TRUE(QFileInfo(window.alphaCache()).isDir()) << "the item that failed never left its place";
 }

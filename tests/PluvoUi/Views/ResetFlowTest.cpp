@@ -77,7 +77,8 @@ TEST(ResetFlow, TheSheetTicksWhatTheAppMakesAgainAndTheResetIsPutBackByteForByte
     UxButton *putBack = result.putBackButton();
     ASSERT_TRUE(putBack && putBack->isVisible()) << "a reset is journaled as a removal is";
     QTest::mouseClick(putBack, Qt::LeftButton);
-    EXPECT_TRUE(spinUntil([&] { return QFile::exists(window.alphaCache()) && QFile::exists(prefs); }, 10000));
+    ASSERT_TRUE(spinUntil([&] { return result.putBackHeadline() != nullptr; }, 10000));
+    EXPECT_TRUE(QFile::exists(window.alphaCache()) && QFile::exists(prefs));
     EXPECT_TRUE(window.trash().trashed().isEmpty());
     EXPECT_EQ(TreeSnapshot::take(window.mac().root()), before) << "every byte is back as it was";
 }
