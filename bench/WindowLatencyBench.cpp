@@ -2,12 +2,12 @@
 // timer measures the gap between two turns of the event loop, first with no window (the
 // baseline), then while the window opens and loads, while the background preparation scans and
 // sizes every app, while the list scrolls from top to bottom and back, while rows are clicked,
-// picked and walked with the arrow keys, while a hundred apps are picked, while the Trash watcher reports apps dragged
-// to the Trash and their sheet is built, while the search for leftovers of removed apps runs and shows, and while a
-// removal of a hundred apps runs and its result screen is built. For each stretch it prints the worst gap and the 99th
-// percentile, both as latency (wall time) and as the time the GUI thread actually ran in the gap: on a machine shared
-// with other work the two differ by the time the thread waited for a core. The target is the busy time's worst gap, one
-// frame at 120 Hz.
+// picked and walked with the arrow keys (a key a frame), while a hundred apps are picked, while the Trash watcher
+// reports apps dragged to the Trash and their sheet is built, while the search for leftovers of removed apps runs and
+// shows, and while a removal of a hundred apps runs and its result screen is built. For each stretch it prints the
+// worst gap and the 99th percentile, both as latency (wall time) and as the time the GUI thread actually ran in the
+// gap: on a machine shared with other work the two differ by the time the thread waited for a core. The target is the
+// busy time's worst gap, one frame at 120 Hz.
 
 #include "Design/UxFont.h"
 #include "Platform/PluvoEnvironment.h"
@@ -253,9 +253,21 @@ int main(int argc, char *argv[])
         QTest::keyClick(rows, Qt::Key_Space);
     }
     const int clickPreparations = std::exchange(preparations, 0);
+    // The arrow keys come a frame apart, as a held key repeats, each on its own turn of the loop:
+    // sent in one go they would be measured as one stretch that no keyboard produces.
     rows->setFocus(Qt::TabFocusReason);
-    for (int row = 0; row < Config::clickedRows; ++row)
-        QTest::keyClick(rows, Qt::Key_Down);
+    int pressed = 0;
+    QTimer presser;
+    presser.setInterval(Config::scrollTickMs);
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        if (pressed < Config::clickedRows) {
+            QTest::keyClick(rows, Qt::Key_Down);
+            ++pressed;
+        }
+    });
+    presser.start();
+    spinUntil([&] { return pressed == Config::clickedRows; });
+    presser.stop();
     spinUntil([&] { return view.model().focusedRow() && view.model().focusedRow()->scan; });
     QElapsedTimer settle;
     settle.start();
