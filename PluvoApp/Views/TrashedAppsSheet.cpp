@@ -5,7 +5,6 @@
 #include "Design/UxFont.h"
 #include "Design/UxLabel.h"
 #include "Design/UxLinkButton.h"
-#include "Language/ExclusionWording.h"
 #include "Language/Format.h"
 #include "Language/Lang.h"
 #include "Language/LeftBehindWording.h"
@@ -203,12 +202,11 @@ QWidget *TrashedAppsSheet::buildApp(const AppRow &row, const QString &home)
 
     // As in the detail pane: what stays and why (in a system area, shared, never to offer).
     bool titled = false;
-    const auto stay = [&](const QString &path, const QString &why) {
+    const auto place = [&](StayingLine *staying) {
         if (!titled) {
             title(LeftoverWording::leftInPlaceTitle());
             titled = true;
         }
-        auto *staying = new StayingLine(path, Format::tildePath(path, home), why, app);
         column->addWidget(staying);
         m_staying.append(staying);
         return staying;
@@ -216,18 +214,17 @@ QWidget *TrashedAppsSheet::buildApp(const AppRow &row, const QString &home)
     for (const Leftover &item : row.scan ? row.scan->items : QList<Leftover>()) {
         if (item.isSelectable())
             continue;
-        StayingLine *staying = stay(item.url, LeftoverWording::leftInPlaceNote(item.kind));
+        StayingLine *staying = place(new StayingLine(
+            item.url, Format::tildePath(item.url, home), LeftoverWording::leftInPlaceNote(item.kind), app));
         if (item.kind.kind == LeftoverKind::Case::systemArea)
             staying->addTrailing(ShowInFinderLink::make(item.url, staying));
     }
     for (const Leftover &item : row.scan ? row.scan->items : QList<Leftover>()) {
         if (!item.isSelectable() || !PlanVetting::isExcluded(item.url, m_excluded))
             continue;
-        StayingLine *staying = stay(item.url, ExclusionWording::stayNote());
-        if (m_excluded.contains(item.url)) {
-            staying->offerInclusion();
-            connect(staying, &StayingLine::inclusionRequested, this, &TrashedAppsSheet::inclusionRequested);
-        }
+        StayingLine *staying
+            = place(StayingLine::excluded(item.url, Format::tildePath(item.url, home), m_excluded, app));
+        connect(staying, &StayingLine::inclusionRequested, this, &TrashedAppsSheet::inclusionRequested);
     }
     // And the items probably its own, for the user to opt in to.
     if (const QList<RelatedLeftover> related = offeredRelated(row, m_excluded); !related.isEmpty()) {

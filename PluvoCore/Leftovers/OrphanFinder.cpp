@@ -104,7 +104,7 @@ QString appKey(const QString &identifier, const QHash<QString, QSet<QString>> &t
 // The group whose key `key` continues past a separator ("io.gitlab.someone.app.helper" of
 // "io.gitlab.someone.app"), when the rest starts no other edition; `key` itself when none does.
 // A key of fewer labels than name one app there ("org.mozilla.firefox", or a maker's own
-// "io.gitlab.someone") takes in only the parts of a product ("org.mozilla.firefox.helper"), not
+// "io.gitlab.someone") takes in only the pieces of a product ("org.mozilla.firefox.helper"), not
 // what names an app of its own ("io.gitlab.someone.app").
 QString rootOf(const QString &key, const QSet<QString> &roots, const QHash<QString, QSet<QString>> &teams)
 {

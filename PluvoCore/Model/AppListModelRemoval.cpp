@@ -136,7 +136,8 @@ VettedPlan AppListModel::vetPlan(const RemovalPlan &plan) const
 
 bool AppListModel::isBeingRemoved(const QString &id) const
 {
-    return m_phase.kind == Phase::Case::removing && m_removing.contains(id);
+    // Only a removal under way holds apps here: every other phase empties the set.
+    return m_removing.contains(id);
 }
 
 QCoro::Task<> AppListModel::remove(RemovalPlan given)
@@ -147,12 +148,7 @@ QCoro::Task<> AppListModel::remove(RemovalPlan given)
     // The plan as asked for says whether this resets apps; vetting may take whole apps out of it.
     const QStringList resetApps = given.reset ? given.appNames : QStringList();
     if (!vetted.refusal.isEmpty()) {
-        RemovalReport refused;
-        for (const RemovalRequest &request : given.requests) {
-            for (const QString &path : request.paths)
-                refused.failed.insert(path, vetted.refusal);
-        }
-        setPhase(Phase::done(refused, 0, std::nullopt, resetApps));
+        setPhase(Phase::done(PlanVetting::refusedReport(given.requests, vetted.refusal), 0, std::nullopt, resetApps));
         co_return;
     }
     const RemovalPlan plan = vetted.plan;

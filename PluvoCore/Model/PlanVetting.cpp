@@ -47,4 +47,14 @@ VettedPlan vet(const RemovalPlan &plan, const RemovalSettings &settings)
     return vetted;
 }
 
+RemovalReport refusedReport(const QList<RemovalRequest> &requests, const QString &refusal)
+{
+    RemovalReport report;
+    for (const RemovalRequest &request : requests) {
+        for (const QString &path : request.paths)
+            report.failed.insert(path, refusal);
+    }
+    return report;
+}
+
 } // namespace PlanVetting

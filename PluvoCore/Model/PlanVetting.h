@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Records/RemovalPlan.h"
+#include "Records/RemovalReport.h"
 #include "Records/RemovalSettings.h"
 #include "Records/SkipReason.h"
 
@@ -25,5 +26,8 @@ bool isExcluded(const QString &path, const QStringList &excluded);
 /// Takes out of `plan` every request of a protected app (bundle and leftovers alike) and every
 /// excluded path; sizes, counts and names follow. Unusable settings refuse the whole plan.
 VettedPlan vet(const RemovalPlan &plan, const RemovalSettings &settings);
+
+/// The report of a plan refused whole: every path of `requests` failed with `refusal`.
+RemovalReport refusedReport(const QList<RemovalRequest> &requests, const QString &refusal);
 
 } // namespace PlanVetting

@@ -89,13 +89,8 @@ QCoro::Task<RemovalReport> Remover::runWith(Remover self, QList<RemovalRequest> 
     // before anything ends or moves.
     if (self.m_settings) {
         const VettedPlan vetted = PlanVetting::vet(RemovalPlan {.requests = requests}, self.m_settings());
-        if (!vetted.refusal.isEmpty()) {
-            for (const RemovalRequest &request : std::as_const(requests)) {
-                for (const QString &path : request.paths)
-                    report.failed.insert(path, vetted.refusal);
-            }
-            co_return report;
-        }
+        if (!vetted.refusal.isEmpty())
+            co_return PlanVetting::refusedReport(requests, vetted.refusal);
         report.skipped.insert(vetted.dropped);
         requests = vetted.plan.requests;
     }
